@@ -1,0 +1,27 @@
+# Third-party libraries. Natively they come from the distribution's -dev
+# packages; for Windows libjpeg-turbo is cross-built from the distribution's
+# source package into ZELVATO_WIN_DEPS (scripts/lib/windows-deps.sh) and
+# GoogleTest is built from the source the googletest package installs.
+if(WIN32)
+  set(ZELVATO_WIN_DEPS "" CACHE PATH "Prefix of the cross-built Windows dependencies")
+  find_path(JPEG_INCLUDE_DIR jpeglib.h PATHS ${ZELVATO_WIN_DEPS}/include NO_DEFAULT_PATH REQUIRED)
+  find_library(JPEG_LIBRARY NAMES libjpeg.a jpeg PATHS ${ZELVATO_WIN_DEPS}/lib NO_DEFAULT_PATH REQUIRED)
+  add_library(JPEG::JPEG STATIC IMPORTED)
+  set_target_properties(JPEG::JPEG PROPERTIES IMPORTED_LOCATION ${JPEG_LIBRARY}
+                        INTERFACE_INCLUDE_DIRECTORIES ${JPEG_INCLUDE_DIR})
+  if(ZELVATO_TESTS)
+    set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
+    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+    add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+    add_library(GTest::gtest ALIAS gtest)
+    add_library(GTest::gtest_main ALIAS gtest_main)
+  endif()
+else()
+  find_package(JPEG REQUIRED)
+  find_package(PNG REQUIRED)
+  find_package(Freetype REQUIRED)
+  find_package(Fontconfig REQUIRED)
+  if(ZELVATO_TESTS)
+    find_package(GTest REQUIRED)
+  endif()
+endif()

@@ -1,0 +1,40 @@
+// Text measuring and rasterising with FreeType, the font chosen through
+// fontconfig. Used by the headless and the X11 hosts.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <tuple>
+
+#include "toolkit/font.h"
+
+namespace zelvato {
+
+class FontNotFound : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class FreeTypeFonts final : public FontEngine {
+public:
+    // Throws FontNotFound when no installed font can show Japanese text.
+    FreeTypeFonts();
+    ~FreeTypeFonts() override;
+    FreeTypeFonts(const FreeTypeFonts&) = delete;
+    FreeTypeFonts& operator=(const FreeTypeFonts&) = delete;
+
+    TextExtent Measure(const TFont& font, std::string_view utf8) const override;
+    TextMask Render(const TFont& font, std::string_view utf8) const override;
+
+    // The font file a face name resolved to (for messages and tests).
+    std::string FontFileFor(const std::string& face_name) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace zelvato

@@ -1,0 +1,170 @@
+#include "screensaver/scene_form.h"
+
+namespace zelvato {
+
+namespace {
+
+TFont SceneFont(int height, bool bold, Pixel color) {
+    TFont font;
+    font.height = height;
+    font.bold = bold;
+    font.color = color;
+    return font;
+}
+
+}  // namespace
+
+TElevatorScrForm::TElevatorScrForm(const FontEngine& fonts, TimerScheduler& timers) : Form(fonts) {
+    SetBounds(0, 0, 700, 550);
+    SetColor(colors::Maroon);
+    CreateDesignedComponents();
+    Timer1 = std::make_unique<TTimer>(timers, 3000, false);
+    // Enabled in the form itself, so the car runs even if showing stops early.
+    ElvTimer = std::make_unique<TTimer>(timers, 100, true);
+}
+
+void TElevatorScrForm::CreateDesignedComponents() {
+    ImgBillding = Create<TImage>("ImgBillding");
+    ImgBillding->SetBounds(0, 0, 700, 550);
+    ImgBillding->SetStretch(true);
+
+    LblManin = Create<TLabel>("LblManin");
+    LblManin->SetBounds(298, 232, 42, 20);
+    LblManin->SetFont(SceneFont(-20, true, colors::Fuchsia));
+    LblManin->SetColor(colors::Silver);
+    LblManin->SetCaption("満員");
+    LblManin->SetEnabled(false);
+    LblManin->SetVisible(false);
+
+    ImgHaikei = Create<TImage>("ImgHaikei");
+    ImgHaikei->SetBounds(128, 56, 620, 515);
+    ImgHaikei->SetStretch(true);
+
+    ImgElv = Create<TImage>("ImgElv");
+    ImgElv->SetBounds(151, 200, 95, 70);
+    ImgElv->SetStretch(true);
+
+    Label1 = Create<TLabel>("Label1");
+    Label1->SetAutoSize(false);
+    Label1->SetBounds(160, 208, 11, 16);
+    Label1->SetAlignment(TAlignment::Center);
+    Label1->SetFont(SceneFont(-19, true, colors::Red));
+    Label1->SetColor(colors::Gray);
+    Label1->SetCaption("B");
+    Label1->SetEnabled(false);
+    Label1->SetVisible(false);
+
+    LblKyakuCount = Create<TLabel>("LblKyakuCount");
+    LblKyakuCount->SetAutoSize(false);
+    LblKyakuCount->SetBounds(216, 224, 30, 41);
+    LblKyakuCount->SetAlignment(TAlignment::Center);
+    LblKyakuCount->SetWordWrap(true);
+    LblKyakuCount->SetTransparent(true);
+    LblKyakuCount->SetFont(SceneFont(-20, true, colors::Purple));
+    LblKyakuCount->SetCaption("0人");
+
+    LblElvManin = Create<TLabel>("LblElvManin");
+    LblElvManin->SetBounds(160, 248, 32, 15);
+    LblElvManin->SetTransparent(true);
+    LblElvManin->SetFont(SceneFont(-15, true, colors::Purple));
+    LblElvManin->SetCaption("満員");
+
+    ImgHito = Create<TImage>("ImgHito");
+    ImgHito->SetBounds(320, 248, 45, 50);
+    ImgHito->SetTransparent(true);
+    ImgHito->SetVisible(false);
+
+    ImgOkujo = Create<TImage>("ImgOkujo");
+    ImgOkujo->SetBounds(272, 8, 100, 100);
+    ImgOkujo->SetStretch(true);
+    ImgOkujo->SetProportional(true);
+    ImgOkujo->SetTransparent(true);
+
+    ImgKanban = Create<TImage>("ImgKanban");
+    ImgKanban->SetBounds(408, 16, 450, 103);
+    ImgKanban->SetStretch(true);
+
+    Label2 = Create<TLabel>("Label2");
+    Label2->SetBounds(320, 408, 226, 13);
+    Label2->SetFont(SceneFont(-13, false, colors::White));
+    Label2->SetColor(colors::Black);
+    Label2->SetCaption("Zelvato 1.0  (c) 2026 The Zelvato developers");
+
+    BitBtn1 = Create<TBitBtn>("BitBtn1");
+    BitBtn1->SetBounds(264, 224, 25, 25);
+    BitBtn1->SetFont(SceneFont(-20, true, colors::Red));
+    BitBtn1->SetCaption("↑");
+    BitBtn1->SetTabOrder(0);
+    BitBtn1->SetEnabled(false);
+    BitBtn1->SetVisible(false);
+
+    BitBtn2 = Create<TBitBtn>("BitBtn2");
+    BitBtn2->SetBounds(264, 264, 25, 25);
+    BitBtn2->SetFont(SceneFont(-20, true, colors::Red));
+    BitBtn2->SetCaption("↓");
+    BitBtn2->SetTabOrder(1);
+    BitBtn2->SetEnabled(false);
+    BitBtn2->SetVisible(false);
+}
+
+void TElevatorScrForm::FormCreate(const Screen& screen) {
+    MouseX0 = -1;
+    MouseY0 = -1;
+    PlaceDesignedComponents(screen);
+    CreateGeneratedControls();
+}
+
+void TElevatorScrForm::PlaceDesignedComponents(const Screen& screen) {
+    SetBounds(0, 0, screen.width, screen.height);
+    ImgBillding->SetWidth(screen.width);
+    ImgBillding->SetHeight(screen.height);
+
+    scale_ = SceneScale::For(screen.height, PixelsPerInch());
+    ElvStep_ = scale_.ScaleDesign(5);
+
+    ImgHaikei->SetHeight(scale_.ScaleDesign(515));
+    ImgHaikei->SetWidth(scale_.ScaleDesign(620));
+    ImgHaikei->SetLeft((Width() - ImgHaikei->Width()) / 2);  // C++ division truncates toward zero
+    ImgHaikei->SetTop(ClientHeight() - scale_.ScaleDesign(490));
+
+    ImgElv->SetWidth(scale_.ScaleByHeight(ImgElv->Width()));
+    ImgElv->SetHeight(scale_.ScaleByHeight(ImgElv->Height()));
+    ImgElv->SetLeft(scale_.OffsetFrom(ImgHaikei->Left(), 23));
+
+    // The arrow templates keep their loaded size on every screen height.
+    BitBtn1->SetLeft(scale_.OffsetFrom(ImgHaikei->Left(), 128));
+    BitBtn2->SetLeft(BitBtn1->Left());
+
+    ImgOkujo->SetWidth(scale_.ScaleByHeight(ImgOkujo->Width()));
+    ImgOkujo->SetHeight(scale_.ScaleByHeight(ImgOkujo->Height()));
+    ImgOkujo->SetLeft(scale_.ScaleByHeight(25) + ImgHaikei->Left());
+    ImgOkujo->SetTop(scale_.ScaleByHeight(5) + ImgHaikei->Top() - ImgOkujo->Height());
+
+    ImgHito->SetWidth(scale_.ScaleByHeight(ImgHito->Width()));
+    ImgHito->SetHeight(scale_.ScaleByHeight(ImgHito->Height()));
+
+    ImgKanban->SetWidth(scale_.ScaleByHeight(ImgKanban->Width()));
+    ImgKanban->SetHeight(scale_.ScaleByHeight(ImgKanban->Height()));
+    ImgKanban->SetLeft(ImgOkujo->Left() + ImgOkujo->Width() + 5);
+    ImgKanban->SetTop(ImgHaikei->Top() - ImgKanban->Height());
+
+    Label2->SetLeft(Width() - Label2->Width() - 5);
+    Label2->SetTop(Height() - Label2->Height() - 5);
+
+    for (int f = 0; f < kFloors; ++f) {
+        FloorTop_[f] = scale_.ScaleDesign(485 - 80 * f) + ImgHaikei->Top();
+    }
+}
+
+}  // namespace zelvato
+
+namespace zelvato {
+
+std::unique_ptr<TElevatorScrForm> LoadSceneForm(const FontEngine& fonts, TimerScheduler& timers, const Screen& screen) {
+    auto form = std::make_unique<TElevatorScrForm>(fonts, timers);
+    form->ScaleForDensity(screen.pixels_per_inch);
+    form->FormCreate(screen);
+    return form;
+}
+
+}  // namespace zelvato

@@ -21,6 +21,8 @@ TElevatorScrForm::TElevatorScrForm(const FontEngine& fonts, TimerScheduler& time
     Timer1 = std::make_unique<TTimer>(timers, 3000, false);
     // Enabled in the form itself, so the car runs even if showing stops early.
     ElvTimer = std::make_unique<TTimer>(timers, 100, true);
+    Timer1->OnTimer = [this] { Timer1Timer(); };
+    ElvTimer->OnTimer = [this] { ElvTimerTimer(); };
 }
 
 void TElevatorScrForm::CreateDesignedComponents() {

@@ -4,16 +4,47 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "screensaver/scene_scale.h"
+#include "toolkit/file_reader.h"
 #include "toolkit/form.h"
+#include "toolkit/host.h"
+#include "toolkit/random.h"
 #include "toolkit/scheduler.h"
 
 namespace zelvato {
 
 constexpr int kFloors = 6;         // floor 0 is the basement "B"
 constexpr int kSlotsPerFloor = 10;  // passenger slots 1..10 of each floor
+constexpr int kCarCapacity = 10;
+constexpr int kDwellTicks = 10;      // a stop lasts until IdleTicks passes this
+constexpr int kPictureCycle = 20;    // Timer1 events between changes of pictures
+
+struct TPassenger {
+    bool InUse = false;
+    int DestFloor = -1;  // 0..5 while in use, never the floor of the slot
+    bool Riding = false;
+    int QueuePos = 0;    // 1-based place in its floor's queue while waiting
+    int BoardRank = 0;   // order of boarding, only inside one boarding pass
+};
+
+// What the scene needs from its host once it is shown.
+struct SceneServices {
+    const FileReader& files;
+    ErrorReporter& errors;
+    DesktopShell& shell;
+    RandomGenerator& random;
+    // Full path of the running program; the data folder lies beside it.
+    std::string program_path;
+    // '\\' for Windows paths, '/' for native ones.
+    char path_separator = '\\';
+    // The seed taken from the clock when the form is shown.
+    std::function<std::uint32_t()> clock_seed;
+};
 
 class TElevatorScrForm : public Form {
 public:
@@ -26,6 +57,11 @@ public:
     // Puts the car's lamps, destination lamps, count and full notice at their
     // offsets from the car's current bounds.
     void PlaceElvIndicators();
+
+    // Starts the run: data folder, seed, reset, first pictures, timers.
+    void FormShow(SceneServices& services);
+    void Timer1Timer();
+    void ElvTimerTimer();
 
     const SceneScale& Scale() const { return scale_; }
     int ElvStep() const { return ElvStep_; }
@@ -62,7 +98,55 @@ public:
     int MouseX0 = -1;
     int MouseY0 = -1;
 
+    // Simulation state.
+    std::array<std::array<TPassenger, kSlotsPerFloor + 1>, kFloors> Passenger{};  // slot 0 unused
+    std::array<int, kFloors> WaitCount{};
+    std::array<int, kFloors> FloorCount{};
+    int ElvFloor = 0;
+    int ElvDir = 0;  // -1 up the screen (toward floor 5), +1 down, 0 standing
+    int ElvCount = 0;
+    int IdleTicks = 0;
+    bool ElvAtFloor = false;
+    bool Boarding = false;
+
+    // Picture cycle state.
+    std::string DataDir;
+    int BackdropNo = 0;
+    int SceneTicks = 0;
+
+    // The simulation's steps, public so that tests can drive them on a
+    // prepared state.
+    void ResetScene();
+    void ArrivePassengers();
+    bool AddPassenger(int floor, int slot);
+    bool HasCallBelow(int lo, int hi) const;
+    bool HasCallAbove(int lo, int hi) const;
+
 private:
+    // Phases of the elevator tick, in order. BoardPassengers returns false
+    // when the car filled up, which ends the tick.
+    void MoveCar();
+    void LocateCar();
+    void CheckLevel();
+    void StopAtShaftEnds();
+    void LetRidersOff();
+    void TurnEmptyCar();
+    bool BoardPassengers();
+    void DwellAndDepart();
+    void Depart();
+
+    bool GoesCarsWay(const TPassenger& p) const;
+    TBitBtn* HallCallOfCarsWay() const;
+    void SetFullNotices(bool full);
+    void ShowLoad();
+    void SetLamps(bool up);
+    // Loads a data picture into a control; reports a failure and returns false.
+    bool LoadDataPicture(TImage& image, const std::string& path);
+    std::string DataFile(bool backdrop, int index) const;
+    void ChangePictures();
+
+    SceneServices* services_ = nullptr;
+
     void CreateDesignedComponents();
     void PlaceDesignedComponents(const Screen& screen);
     void CreateGeneratedControls();

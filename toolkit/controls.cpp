@@ -62,9 +62,9 @@ void TImage::SetTransparent(bool v) {
     InvalidateSelf();
 }
 
-void TextControl::SetCaption(std::string caption) {
+void TextControl::SetCaption(const std::string& caption) {
     if (caption == caption_) return;
-    caption_ = std::move(caption);
+    caption_ = caption;
     InvalidateSelf();
 }
 
@@ -112,8 +112,8 @@ void TLabel::SetWordWrap(bool v) {
     AdjustSize();
 }
 
-void TLabel::SetCaption(std::string caption) {
-    TextControl::SetCaption(std::move(caption));
+void TLabel::SetCaption(const std::string& caption) {
+    TextControl::SetCaption(caption);
     AdjustSize();
 }
 

@@ -90,7 +90,7 @@ public:
     using Control::Control;
     const std::string& Caption() const { return caption_; }
     const TFont& Font() const { return font_; }
-    virtual void SetCaption(std::string caption);
+    virtual void SetCaption(const std::string& caption);
     virtual void SetFont(const TFont& font);
     void ScaleBy(int num, int den) override;
 
@@ -115,7 +115,7 @@ public:
     void SetAutoSize(bool v);
     void SetAlignment(TAlignment v);
     void SetWordWrap(bool v);
-    void SetCaption(std::string caption) override;
+    void SetCaption(const std::string& caption) override;
     void SetFont(const TFont& font) override;
 
 private:

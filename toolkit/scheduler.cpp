@@ -59,6 +59,7 @@ int TimerScheduler::RunDue(Millis now) {
         timer->due_ = now_ + timer->interval_;
         ++events;
         if (timer->OnTimer) timer->OnTimer();
+        if (AfterEvent) AfterEvent(*timer);
     }
     return events;
 }

@@ -52,6 +52,10 @@ public:
     // The earliest due time of an enabled timer, if any.
     std::optional<Millis> NextDue() const;
 
+    // Called after every timer event, with the timer that fired: where a host
+    // redraws and a trace records.
+    std::function<void(const TTimer&)> AfterEvent;
+
 private:
     friend class TTimer;
     void Arm(TTimer& timer);

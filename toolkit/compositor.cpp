@@ -1,0 +1,78 @@
+#include "toolkit/compositor.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "toolkit/control_painter.h"
+
+namespace zelvato {
+
+namespace {
+
+std::int64_t Area(const Rect& r) { return r.Empty() ? 0 : std::int64_t{r.width} * r.height; }
+
+}  // namespace
+
+std::vector<Rect> MergeRects(std::vector<Rect> rects) {
+    std::erase_if(rects, [](const Rect& r) { return r.Empty(); });
+    bool merged = true;
+    while (merged) {
+        merged = false;
+        for (std::size_t i = 0; i < rects.size() && !merged; ++i) {
+            for (std::size_t j = i + 1; j < rects.size(); ++j) {
+                const Rect u = Union(rects[i], rects[j]);
+                if (Area(u) <= Area(rects[i]) + Area(rects[j])) {
+                    rects[i] = u;
+                    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+                    merged = true;
+                    break;
+                }
+            }
+        }
+    }
+    return rects;
+}
+
+std::vector<Rect> Compositor::Compose(Form& form) {
+    if (frame_.width != form.ClientWidth() || frame_.height != form.ClientHeight() || frame_.Empty()) {
+        ComposeAll(form);
+        if (frame_.Empty()) return {};
+        return {Rect{0, 0, frame_.width, frame_.height}};
+    }
+    // Pictures replaced since the last frame are released before any new one
+    // is scaled, so a change of backdrop never holds two at once.
+    pictures_.Prune(form);
+    texts_.Prune(form);
+    std::vector<Rect> changed = MergeRects(form.TakeInvalidRects());
+    for (const Rect& r : changed) Redraw(form, r);
+    return changed;
+}
+
+void Compositor::ComposeAll(Form& form) {
+    form.TakeInvalidRects();
+    if (frame_.width != form.ClientWidth() || frame_.height != form.ClientHeight()) {
+        frame_ = Pixmap(std::max(0, form.ClientWidth()), std::max(0, form.ClientHeight()));
+    }
+    pictures_.Prune(form);
+    texts_.Prune(form);
+    if (frame_.Empty()) return;
+    Redraw(form, Rect{0, 0, frame_.width, frame_.height});
+}
+
+void Compositor::Redraw(const Form& form, const Rect& area) {
+    Painter(frame_, area, 0, 0).FillRect(area, form.Color());
+    ControlPainter painter(form.Fonts(), pictures_, texts_);
+    // Pictures and labels in creation order, then the windowed controls,
+    // which lie above all of them, in their own creation order.
+    for (const bool windowed : {false, true}) {
+        for (const auto& control : form.Controls()) {
+            if (control->IsWindowed() != windowed || !control->Visible()) continue;
+            const Rect bounds = control->Bounds();
+            if (Intersect(bounds, area).Empty()) continue;
+            Painter local = Painter(frame_, area, 0, 0).Sub(bounds);
+            painter.Paint(*control, local);
+        }
+    }
+}
+
+}  // namespace zelvato

@@ -1,0 +1,50 @@
+// Drawing into the frame in a control's own coordinates: a painter carries the
+// translation to the frame and the clip, so a control can never draw outside
+// the rectangle being redrawn.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "toolkit/font.h"
+#include "toolkit/geometry.h"
+#include "toolkit/pixmap.h"
+
+namespace zelvato {
+
+// A picture at the size it is drawn, with the pixels that stay undrawn.
+struct ScaledPicture {
+    const Pixmap* pixels = nullptr;
+    // One byte per pixel, non-zero where the picture is drawn; empty when
+    // every pixel is drawn.
+    const std::vector<std::uint8_t>* mask = nullptr;
+};
+
+class Painter {
+public:
+    // `clip` is in frame coordinates; (origin_x, origin_y) is where the local
+    // point (0, 0) lies in the frame.
+    Painter(Pixmap& frame, const Rect& clip, int origin_x, int origin_y);
+
+    // A painter for a part of this one: local coordinates start at `area`'s
+    // top-left, and the clip shrinks to `area`.
+    Painter Sub(const Rect& area) const;
+
+    bool Clipped() const { return clip_.Empty(); }
+    void FillRect(const Rect& local, Pixel color);
+    void DrawPicture(const ScaledPicture& picture, int x, int y);
+    // Blends `color` into the frame with the mask's coverage.
+    void DrawCoverage(const TextMask& mask, int x, int y, Pixel color);
+
+private:
+    Rect ToFrame(const Rect& local) const {
+        return Rect{local.left + origin_x_, local.top + origin_y_, local.width, local.height};
+    }
+
+    Pixmap& frame_;
+    Rect clip_;
+    int origin_x_;
+    int origin_y_;
+};
+
+}  // namespace zelvato

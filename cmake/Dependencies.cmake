@@ -4,8 +4,12 @@
 # GoogleTest is built from the source the googletest package installs.
 if(WIN32)
   set(ZELVATO_WIN_DEPS "" CACHE PATH "Prefix of the cross-built Windows dependencies")
-  find_path(JPEG_INCLUDE_DIR jpeglib.h PATHS ${ZELVATO_WIN_DEPS}/include NO_DEFAULT_PATH REQUIRED)
-  find_library(JPEG_LIBRARY NAMES libjpeg.a jpeg PATHS ${ZELVATO_WIN_DEPS}/lib NO_DEFAULT_PATH REQUIRED)
+  set(JPEG_INCLUDE_DIR ${ZELVATO_WIN_DEPS}/include)
+  set(JPEG_LIBRARY ${ZELVATO_WIN_DEPS}/lib/libjpeg.a)
+  if(NOT EXISTS ${JPEG_INCLUDE_DIR}/jpeglib.h OR NOT EXISTS ${JPEG_LIBRARY})
+    message(FATAL_ERROR "libjpeg-turbo for Windows is missing under ${ZELVATO_WIN_DEPS}: "
+                        "run scripts/lib/windows-deps.sh first")
+  endif()
   add_library(JPEG::JPEG STATIC IMPORTED)
   set_target_properties(JPEG::JPEG PROPERTIES IMPORTED_LOCATION ${JPEG_LIBRARY}
                         INTERFACE_INCLUDE_DIRECTORIES ${JPEG_INCLUDE_DIR})
@@ -13,8 +17,11 @@ if(WIN32)
     set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
     set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
     add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-    add_library(GTest::gtest ALIAS gtest)
-    add_library(GTest::gtest_main ALIAS gtest_main)
+    # googletest 1.12 defines the GTest:: aliases itself.
+    if(NOT TARGET GTest::gtest)
+      add_library(GTest::gtest ALIAS gtest)
+      add_library(GTest::gtest_main ALIAS gtest_main)
+    endif()
   endif()
 else()
   find_package(JPEG REQUIRED)

@@ -1,0 +1,32 @@
+# shellcheck shell=bash
+# The Debian packages the project builds and tests with, installed when
+# missing (one apt-get update first). Sourced by scripts/run and scripts/test.
+
+zelvato_native_packages=(
+    build-essential cmake pkg-config
+    libjpeg62-turbo-dev libpng-dev libfreetype-dev libfontconfig-dev
+    googletest libgtest-dev libbenchmark-dev
+    fonts-ipafont-gothic fonts-dejavu-core
+    python3 python3-pil python3-numpy
+)
+zelvato_windows_packages=(
+    mingw-w64 g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
+    wine wine64 fonts-wine xvfb xauth dpkg-dev nasm
+    xdotool imagemagick x11-utils zip
+)
+
+# zelvato_require PACKAGE...: installs whichever are not installed yet.
+zelvato_require() {
+    local p missing=()
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q '^install ok installed$' || missing+=("$p")
+    done
+    ((${#missing[@]} == 0)) && return 0
+    local sudo_cmd=()
+    [[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo)
+    echo "zelvato: installing ${missing[*]}" >&2
+    "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive \
+        apt-get -o DPkg::Lock::Timeout=600 -qq update >/dev/null || return 1
+    "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive \
+        apt-get -o DPkg::Lock::Timeout=600 -qq install -y --no-install-recommends "${missing[@]}" >/dev/null
+}

@@ -1,0 +1,191 @@
+#!/usr/bin/env bash
+# Cross-builds the Windows dependencies (libjpeg-turbo, static, libjpeg62 API)
+# from Debian's own source package into a prefix that the "windows" CMake
+# preset reads through ZELVATO_WIN_DEPS.
+#
+# Usage: scripts/lib/windows-deps.sh [PREFIX]     (default: build/windows-deps)
+# Result: PREFIX/include/{jpeglib,jconfig,jmorecfg,jerror}.h, PREFIX/lib/libjpeg.a
+# Nothing is done when PREFIX/lib/libjpeg.a and its stamp are already there.
+set -euo pipefail
+
+repo_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+prefix=${1:-$repo_root/build/windows-deps}
+mkdir -p "$prefix"
+prefix=$(cd "$prefix" && pwd)
+stamp=$prefix/.libjpeg-turbo.stamp
+
+if [[ -f $prefix/lib/libjpeg.a && -f $stamp ]]; then
+    exit 0
+fi
+# One build at a time per prefix; a waiting caller then finds it done.
+exec 9>"$prefix/.windows-deps.lock"
+flock 9
+if [[ -f $prefix/lib/libjpeg.a && -f $stamp ]]; then
+    exit 0
+fi
+
+src_dir=$prefix/src
+build_dir=$prefix/build/libjpeg-turbo
+log=$prefix/windows-deps.log
+toolchain=$repo_root/cmake/mingw-w64-x86_64.cmake
+packages=(cmake make nasm dpkg-dev gcc-mingw-w64-x86-64-posix)
+deb_src_name=zelvato-deb-src
+
+sudo_cmd=()
+if [[ $(id -u) -ne 0 ]]; then
+    sudo_cmd=(sudo)
+fi
+
+mkdir -p "$src_dir"
+: >"$log"
+
+fail() {
+    echo "windows-deps: $1 (log: $log)" >&2
+    tail -n 40 "$log" >&2 || true
+    exit 1
+}
+
+step() {
+    local what=$1
+    shift
+    echo "== $what" >>"$log"
+    "$@" >>"$log" 2>&1 || fail "$what failed"
+}
+
+# Prints a deb-src copy of every enabled "deb" entry in the one-line list
+# format read on stdin.
+deb_src_from_list() {
+    sed -n -E 's/^[[:space:]]*deb([[:space:]]+)/deb-src\1/p'
+}
+
+# Prints a deb-src copy of every enabled stanza of deb822 files whose Types
+# name "deb", keeping the other fields (continuation lines included).
+deb_src_from_deb822() {
+    awk '
+        function flush() {
+            if (n > 0 && has_deb && enabled)
+                printf "%s%s\n", (printed++ ? "\n" : ""), para
+            n = 0; para = ""; has_deb = 0; enabled = 1
+        }
+        BEGIN { enabled = 1 }
+        /^[[:space:]]*$/ { flush(); next }
+        /^#/ { next }
+        {
+            line = $0
+            if (tolower(line) ~ /^types:/) {
+                if ((" " substr(line, 7) " ") ~ /[[:space:]]deb[[:space:]]/) has_deb = 1
+                line = "Types: deb-src"
+            } else if (tolower(line) ~ /^enabled:[[:space:]]*no/) {
+                enabled = 0
+            }
+            para = para (n++ ? "\n" : "") line
+        }
+        END { flush() }
+    '
+}
+
+has_source_index() {
+    apt-cache showsrc libjpeg-turbo 2>/dev/null | grep -q '^Package:'
+}
+
+# Writes a deb-src twin of the machine's own binary sources unless one is
+# already configured.
+ensure_deb_src() {
+    local d=/etc/apt/sources.list.d
+    if grep -qsE '^[[:space:]]*deb-src[[:space:]]' /etc/apt/sources.list "$d"/*.list ||
+        grep -qsiE '^types:.*deb-src' "$d"/*.sources; then
+        return 0
+    fi
+    local tmp list_entries deb822_entries
+    tmp=$(mktemp -d)
+    list_entries=$(cat /etc/apt/sources.list "$d"/*.list 2>/dev/null | deb_src_from_list || true)
+    deb822_entries=""
+    local f
+    for f in "$d"/*.sources; do
+        [[ -f $f ]] || continue
+        local entries
+        entries=$(deb_src_from_deb822 <"$f")
+        if [[ -n $entries ]]; then
+            deb822_entries+="${deb822_entries:+$'\n\n'}$entries"
+        fi
+    done
+    [[ -n $list_entries || -n $deb822_entries ]] || fail "no deb entry in the apt sources to derive deb-src from"
+    if [[ -n $list_entries ]]; then
+        printf '%s\n' "$list_entries" >"$tmp/$deb_src_name.list"
+        "${sudo_cmd[@]}" install -m 0644 "$tmp/$deb_src_name.list" "$d/$deb_src_name.list"
+    fi
+    if [[ -n $deb822_entries ]]; then
+        printf '%s\n' "$deb822_entries" >"$tmp/$deb_src_name.sources"
+        "${sudo_cmd[@]}" install -m 0644 "$tmp/$deb_src_name.sources" "$d/$deb_src_name.sources"
+    fi
+    rm -rf "$tmp"
+}
+
+missing_packages() {
+    local p
+    for p in "${packages[@]}"; do
+        dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q '^install ok installed$' || echo "$p"
+    done
+}
+
+# --- apt: deb-src entry, one update, missing packages ----------------------
+need_update=0
+if ! has_source_index; then
+    ensure_deb_src
+    need_update=1
+fi
+mapfile -t missing < <(missing_packages)
+((${#missing[@]} == 0)) || need_update=1
+if ((need_update)); then
+    step "apt-get update" "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 update
+fi
+if ((${#missing[@]} > 0)); then
+    step "apt-get install ${missing[*]}" "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive \
+        apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends "${missing[@]}"
+fi
+has_source_index || fail "no source index for libjpeg-turbo after adding deb-src"
+
+# --- source package ----------------------------------------------------------
+# Reuse one complete extraction; otherwise fetch afresh so that exactly one
+# version sits in the folder.
+shopt -s nullglob
+trees=("$src_dir"/libjpeg-turbo-*/CMakeLists.txt)
+if ((${#trees[@]} != 1)); then
+    rm -rf "${src_dir:?}"/*
+    # As root, apt downloads as the unprivileged _apt user, which cannot write
+    # into a root-owned build folder; download as root there instead.
+    apt_opts=()
+    [[ $(id -u) -ne 0 ]] || apt_opts=(-o APT::Sandbox::User=root)
+    (cd "$src_dir" && step "apt-get source libjpeg-turbo" apt-get "${apt_opts[@]}" source libjpeg-turbo)
+    trees=("$src_dir"/libjpeg-turbo-*/CMakeLists.txt)
+    ((${#trees[@]} == 1)) || fail "apt-get source did not leave one libjpeg-turbo tree in $src_dir"
+fi
+source_tree=$(dirname "${trees[0]}")
+shopt -u nullglob
+
+# --- cross build -------------------------------------------------------------
+simd=(-DWITH_SIMD=OFF -DREQUIRE_SIMD=OFF)
+probe=$(mktemp -d)
+printf 'BITS 64\nsection .text\nglobal f\nf: ret\n' >"$probe/p.asm"
+if nasm -f win64 -o "$probe/p.obj" "$probe/p.asm" >>"$log" 2>&1; then
+    simd=(-DWITH_SIMD=ON -DREQUIRE_SIMD=ON)
+fi
+rm -rf "$probe"
+
+rm -rf "$build_dir"
+step "configure libjpeg-turbo" cmake -S "$source_tree" -B "$build_dir" -G "Unix Makefiles" \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$prefix" \
+    -DCMAKE_INSTALL_LIBDIR:PATH=lib \
+    -DCMAKE_INSTALL_INCLUDEDIR:PATH=include \
+    -DENABLE_SHARED=OFF -DENABLE_STATIC=ON \
+    -DWITH_TURBOJPEG=OFF -DWITH_JPEG7=OFF -DWITH_JPEG8=OFF \
+    "${simd[@]}"
+step "build libjpeg-turbo" cmake --build "$build_dir" --parallel "$(nproc)"
+step "install libjpeg-turbo" cmake --install "$build_dir"
+
+for f in include/jpeglib.h include/jconfig.h include/jmorecfg.h include/jerror.h lib/libjpeg.a; do
+    [[ -f $prefix/$f ]] || fail "missing $prefix/$f after install"
+done
+echo "libjpeg-turbo $(basename "$source_tree" | sed 's/^libjpeg-turbo-//') ${simd[0]}" >"$stamp"

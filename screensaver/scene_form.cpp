@@ -1,5 +1,7 @@
 #include "screensaver/scene_form.h"
 
+#include "screensaver/stored_pictures.h"
+
 namespace zelvato {
 
 namespace {
@@ -27,6 +29,7 @@ TElevatorScrForm::TElevatorScrForm(const FontEngine& fonts, TimerScheduler& time
 
 void TElevatorScrForm::CreateDesignedComponents() {
     ImgBillding = Create<TImage>("ImgBillding");
+    ImgBillding->SetPicture(StoredPicture("ImgBillding.jpg"));
     ImgBillding->SetBounds(0, 0, 700, 550);
     ImgBillding->SetStretch(true);
 
@@ -39,10 +42,12 @@ void TElevatorScrForm::CreateDesignedComponents() {
     LblManin->SetVisible(false);
 
     ImgHaikei = Create<TImage>("ImgHaikei");
+    ImgHaikei->SetPicture(StoredPicture("ImgHaikei.jpg"));
     ImgHaikei->SetBounds(128, 56, 620, 515);
     ImgHaikei->SetStretch(true);
 
     ImgElv = Create<TImage>("ImgElv");
+    ImgElv->SetPicture(StoredPicture("ImgElv.jpg"));
     ImgElv->SetBounds(151, 200, 95, 70);
     ImgElv->SetStretch(true);
 
@@ -72,17 +77,20 @@ void TElevatorScrForm::CreateDesignedComponents() {
     LblElvManin->SetCaption("満員");
 
     ImgHito = Create<TImage>("ImgHito");
+    ImgHito->SetPicture(StoredPicture("ImgHito.bmp"));
     ImgHito->SetBounds(320, 248, 45, 50);
     ImgHito->SetTransparent(true);
     ImgHito->SetVisible(false);
 
     ImgOkujo = Create<TImage>("ImgOkujo");
+    ImgOkujo->SetPicture(StoredPicture("ImgOkujo.bmp"));
     ImgOkujo->SetBounds(272, 8, 100, 100);
     ImgOkujo->SetStretch(true);
     ImgOkujo->SetProportional(true);
     ImgOkujo->SetTransparent(true);
 
     ImgKanban = Create<TImage>("ImgKanban");
+    ImgKanban->SetPicture(StoredPicture("ImgKanban.jpg"));
     ImgKanban->SetBounds(408, 16, 450, 103);
     ImgKanban->SetStretch(true);
 

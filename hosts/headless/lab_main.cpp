@@ -1,15 +1,19 @@
 // zelvato-lab: runs the scene headless on a virtual clock and prints what it
 // did (layout, trace) or renders it to PNG. See docs/lab.md for the contracts.
+#include <cstdio>
 #include <iostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "hosts/freetype/freetype_fonts.h"
 #include "hosts/headless/headless_scene.h"
 #include "hosts/headless/lab_args.h"
+#include "hosts/headless/png_writer.h"
 #include "screensaver/layout_report.h"
 #include "screensaver/scene_form.h"
 #include "screensaver/trace_report.h"
+#include "toolkit/compositor.h"
 
 #ifndef ZELVATO_DEFAULT_DATA_DIR
 #define ZELVATO_DEFAULT_DATA_DIR "data"
@@ -50,6 +54,37 @@ int RunTrace(const LabOptions& options, const FontEngine& fonts) {
     return 0;
 }
 
+// "out.png" with frame 3 gives "out-0003.png".
+std::string FrameFileName(const std::string& out, int frame) {
+    const auto dot = out.rfind('.');
+    const auto slash = out.rfind('/');
+    const bool has_extension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    char number[16];
+    std::snprintf(number, sizeof number, "-%04d", frame);
+    return has_extension ? out.substr(0, dot) + number + out.substr(dot) : out + number;
+}
+
+int RunRender(const LabOptions& options, const FontEngine& fonts) {
+    HeadlessScene scene(fonts, *options.screen, *options.seed, DataDirOf(options), PrintError);
+    Compositor compositor;
+    Millis t = static_cast<Millis>(*options.seconds) * 1000;
+    scene.RunUntil(t);
+    compositor.Compose(scene.Form());
+    if (!options.frames) {
+        WritePng(compositor.Frame(), *options.out);
+        return 0;
+    }
+    for (int frame = 1; frame <= *options.frames; ++frame) {
+        if (frame > 1) {
+            t += *options.every_ms;
+            scene.RunUntil(t);
+            compositor.Compose(scene.Form());
+        }
+        WritePng(compositor.Frame(), FrameFileName(*options.out, frame));
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -64,9 +99,11 @@ int main(int argc, char** argv) {
         FreeTypeFonts fonts;
         if (options.command == "layout") return RunLayout(options, fonts);
         if (options.command == "trace") return RunTrace(options, fonts);
-        std::cerr << "zelvato-lab: '" << options.command << "' is not available in this build\n";
-        return 2;
+        return RunRender(options, fonts);
     } catch (const FontNotFound& e) {
+        std::cerr << "zelvato-lab: " << e.what() << '\n';
+        return 1;
+    } catch (const std::runtime_error& e) {  // a PNG that could not be written
         std::cerr << "zelvato-lab: " << e.what() << '\n';
         return 1;
     }

@@ -12,48 +12,31 @@ namespace zelvato {
 
 namespace {
 
-// Filter weights in fixed point; every output pixel's weights sum to kOne.
-constexpr int kWeightBits = 14;
-constexpr std::int32_t kOne = 1 << kWeightBits;
-// The horizontal pass keeps 8 fraction bits: 255 * kOne >> 6 still leaves the
-// vertical sum (times kOne) inside 32 bits.
-constexpr int kMidShift = 6;
-constexpr int kFinalShift = 2 * kWeightBits - kMidShift;
-
 std::size_t Index(int x, int y, int width) {
     return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
 }
 
 // For every output index along one axis: the run of source indices it reads
-// and their weights.
+// and their weights, which sum to 1.
 struct Taps {
     std::vector<int> first;
     std::vector<int> begin;  // into weights; one more entry than outputs
-    std::vector<std::int32_t> weights;
+    std::vector<float> weights;
     int max_count = 1;
 
     int Count(int i) const { return begin[static_cast<std::size_t>(i) + 1] - begin[static_cast<std::size_t>(i)]; }
-    const std::int32_t* WeightsOf(int i) const { return &weights[static_cast<std::size_t>(begin[static_cast<std::size_t>(i)])]; }
+    const float* WeightsOf(int i) const { return &weights[static_cast<std::size_t>(begin[static_cast<std::size_t>(i)])]; }
 };
 
 void AddOutput(Taps& taps, int first, std::vector<double>& w) {
-    // Trim zero weights so that the runs stay short, then quantise and give
-    // the rounding remainder to the heaviest tap.
+    // Zero weights are trimmed so that the runs stay short.
     std::size_t lo = 0;
     std::size_t hi = w.size();
     while (hi - lo > 1 && w[lo] <= 0.0) ++lo;
     while (hi - lo > 1 && w[hi - 1] <= 0.0) --hi;
     double total = 0.0;
     for (std::size_t k = lo; k < hi; ++k) total += w[k];
-    std::int32_t sum = 0;
-    std::size_t heaviest = taps.weights.size();
-    for (std::size_t k = lo; k < hi; ++k) {
-        const auto q = static_cast<std::int32_t>(std::lround(w[k] / total * kOne));
-        if (taps.weights.size() == heaviest || q > taps.weights[heaviest]) heaviest = taps.weights.size();
-        taps.weights.push_back(q);
-        sum += q;
-    }
-    taps.weights[heaviest] += kOne - sum;
+    for (std::size_t k = lo; k < hi; ++k) taps.weights.push_back(static_cast<float>(w[k] / total));
     taps.first.push_back(first + static_cast<int>(lo));
     taps.begin.push_back(static_cast<int>(taps.weights.size()));
     taps.max_count = std::max(taps.max_count, static_cast<int>(hi - lo));
@@ -95,81 +78,146 @@ int Nearest(int i, int src, int dst) {
     return static_cast<int>(std::min<std::int64_t>(n, src - 1));
 }
 
-// Separable resampling with a few horizontally resampled source rows kept in
-// a ring, so the working memory is a handful of rows, not a second picture.
-// Keyed pictures carry a coverage channel (255 for drawn source pixels, 0 for
-// the key colour) and their colours are divided by it at the end.
+std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::clamp(v + 0.5f, 0.0f, 255.0f)); }
+
+// The horizontal taps with one count for every output (short runs padded with
+// zero weights), so the inner loop has a fixed shape.
+struct UniformTaps {
+    int count = 1;
+    std::vector<int> first;
+    std::vector<float> weights;  // count per output
+};
+
+UniformTaps Uniform(const Taps& taps, int src) {
+    UniformTaps u;
+    u.count = taps.max_count;
+    const std::size_t outputs = taps.first.size();
+    u.first.resize(outputs);
+    u.weights.assign(outputs * static_cast<std::size_t>(u.count), 0.0f);
+    for (std::size_t i = 0; i < outputs; ++i) {
+        const int n = taps.Count(static_cast<int>(i));
+        const int first = std::min(taps.first[i], src - u.count);
+        u.first[i] = first;
+        const float* w = taps.WeightsOf(static_cast<int>(i));
+        for (int k = 0; k < n; ++k) {
+            u.weights[i * static_cast<std::size_t>(u.count) + static_cast<std::size_t>(taps.first[i] - first + k)] = w[k];
+        }
+    }
+    return u;
+}
+
+// Resamples one plane of a row.
+void ResampleRow(const UniformTaps& taps, const float* in, float* out, std::size_t width) {
+    const int* first = taps.first.data();
+    const float* w = taps.weights.data();
+    switch (taps.count) {
+        case 1:
+            for (std::size_t x = 0; x < width; ++x) out[x] = w[x] * in[first[x]];
+            return;
+        case 2:
+            for (std::size_t x = 0; x < width; ++x) out[x] = w[2 * x] * in[first[x]] + w[2 * x + 1] * in[first[x] + 1];
+            return;
+        default:
+            break;
+    }
+    const auto n = static_cast<std::size_t>(taps.count);
+    for (std::size_t x = 0; x < width; ++x) {
+        const float* p = in + first[x];
+        const float* wx = w + x * n;
+        float acc = 0.0f;
+        for (std::size_t k = 0; k < n; ++k) acc += wx[k] * p[k];
+        out[x] = acc;
+    }
+}
+
+// Separable resampling on planes of red, green and blue. Keyed pictures add a
+// plane that is 1 for drawn source pixels and 0 for the key colour and carry
+// their colours premultiplied by it, so only drawn pixels are mixed; the
+// colours are divided by that weight at the end. Source rows are resampled
+// horizontally into a ring of a few rows, so the working memory is a handful
+// of rows, not a second picture, and the vertical pass mixes whole planes,
+// which the compiler turns into vector code.
 template <bool kKeyed>
 void Resample(const Pixmap& src, Pixel key, Pixmap& out) {
-    constexpr int kChannels = kKeyed ? 4 : 3;
+    constexpr std::size_t kPlanes = kKeyed ? 4 : 3;
     const int w = out.width;
-    const Taps tx = MakeTaps(src.width, w);
+    const auto uw = static_cast<std::size_t>(w);
+    const auto sw = static_cast<std::size_t>(src.width);
+    const UniformTaps tx = Uniform(MakeTaps(src.width, w), src.width);
     const Taps ty = MakeTaps(src.height, out.height);
     const int ring = ty.max_count;
-    const std::size_t row_len = static_cast<std::size_t>(w) * kChannels;
-    std::vector<std::int32_t> rows(row_len * static_cast<std::size_t>(ring));
+    const std::size_t row_len = uw * kPlanes;
+    std::vector<float> source(sw * kPlanes);
+    std::vector<float> rows(row_len * static_cast<std::size_t>(ring));
     std::vector<int> held(static_cast<std::size_t>(ring), -1);
-    std::vector<std::int32_t> sum(row_len);
+    std::vector<float> sum(row_len);
 
-    auto horizontal = [&](int sy, std::int32_t* dst) {
+    auto horizontal = [&](int sy, float* planes) {
         const Pixel* line = &src.pixels[Index(0, sy, src.width)];
-        for (int x = 0; x < w; ++x) {
-            const std::int32_t* wt = tx.WeightsOf(x);
-            const Pixel* p = line + tx.first[static_cast<std::size_t>(x)];
-            std::int32_t r = 0, g = 0, b = 0, a = 0;
-            for (int k = 0, n = tx.Count(x); k < n; ++k) {
-                const Pixel px = p[k];
-                std::int32_t weight = wt[k];
-                if constexpr (kKeyed) {
-                    if (px == key) continue;
-                    a += weight * 255;
-                }
-                r += weight * RedOf(px);
-                g += weight * GreenOf(px);
-                b += weight * BlueOf(px);
+        float* r = source.data();
+        float* g = r + sw;
+        float* b = g + sw;
+        for (std::size_t x = 0; x < sw; ++x) {
+            const Pixel px = line[x];
+            float a = 1.0f;
+            if constexpr (kKeyed) {
+                a = px == key ? 0.0f : 1.0f;
+                b[sw + x] = a;
             }
-            std::int32_t* d = dst + static_cast<std::ptrdiff_t>(x) * kChannels;
-            constexpr std::int32_t half = 1 << (kMidShift - 1);
-            d[0] = (r + half) >> kMidShift;
-            d[1] = (g + half) >> kMidShift;
-            d[2] = (b + half) >> kMidShift;
-            if constexpr (kKeyed) d[3] = (a + half) >> kMidShift;
+            r[x] = a * static_cast<float>(RedOf(px));
+            g[x] = a * static_cast<float>(GreenOf(px));
+            b[x] = a * static_cast<float>(BlueOf(px));
         }
+        for (std::size_t c = 0; c < kPlanes; ++c) ResampleRow(tx, &source[c * sw], planes + c * uw, uw);
+    };
+
+    auto source_row = [&](int sy) -> const float* {
+        const auto slot = static_cast<std::size_t>(sy % ring);
+        float* row = &rows[slot * row_len];
+        if (held[slot] != sy) {
+            horizontal(sy, row);
+            held[slot] = sy;
+        }
+        return row;
     };
 
     for (int y = 0; y < out.height; ++y) {
-        std::fill(sum.begin(), sum.end(), 0);
-        const std::int32_t* wt = ty.WeightsOf(y);
-        for (int k = 0, n = ty.Count(y); k < n; ++k) {
-            const int sy = ty.first[static_cast<std::size_t>(y)] + k;
-            const auto slot = static_cast<std::size_t>(sy % ring);
-            std::int32_t* row = &rows[slot * row_len];
-            if (held[slot] != sy) {
-                horizontal(sy, row);
-                held[slot] = sy;
+        const float* wt = ty.WeightsOf(y);
+        const int n = ty.Count(y);
+        const int first = ty.first[static_cast<std::size_t>(y)];
+        // Enlarging reads at most two rows: mixed on the fly. Shrinking sums
+        // its rows plane by plane first.
+        const float* r0 = source_row(first);
+        const float* r1 = n > 1 ? source_row(first + 1) : r0;
+        float w0 = wt[0];
+        float w1 = n > 1 ? wt[1] : 0.0f;
+        if (n > 2) {
+            float* acc = sum.data();
+            for (std::size_t i = 0; i < row_len; ++i) acc[i] = w0 * r0[i] + w1 * r1[i];
+            for (int k = 2; k < n; ++k) {
+                const float* row = source_row(first + k);
+                const float weight = wt[k];
+                for (std::size_t i = 0; i < row_len; ++i) acc[i] += weight * row[i];
             }
-            const std::int32_t weight = wt[k];
-            for (std::size_t i = 0; i < row_len; ++i) sum[i] += weight * row[i];
+            r0 = r1 = acc;
+            w0 = 1.0f;
+            w1 = 0.0f;
         }
         Pixel* dst = &out.pixels[Index(0, y, w)];
-        for (int x = 0; x < w; ++x) {
-            const std::int32_t* s = &sum[static_cast<std::size_t>(x) * kChannels];
-            if constexpr (kKeyed) {
-                const std::int64_t a = s[3];
-                if (a == 0) {
-                    dst[x] = src.At(Nearest(x, src.width, w), Nearest(y, src.height, out.height));
+        if constexpr (kKeyed) {
+            for (std::size_t x = 0; x < uw; ++x) {
+                const float a = w0 * r0[3 * uw + x] + w1 * r1[3 * uw + x];
+                if (a <= 0.0f) {
+                    dst[x] = src.At(Nearest(static_cast<int>(x), src.width, w), Nearest(y, src.height, out.height));
                     continue;
                 }
-                auto channel = [a](std::int64_t c) {
-                    return static_cast<std::uint8_t>(std::min<std::int64_t>(255, (c * 255 + a / 2) / a));
-                };
-                dst[x] = MakePixel(channel(s[0]), channel(s[1]), channel(s[2]));
-            } else {
-                constexpr std::int32_t half = 1 << (kFinalShift - 1);
-                auto channel = [](std::int32_t c) {
-                    return static_cast<std::uint8_t>(std::min<std::int32_t>(255, (c + half) >> kFinalShift));
-                };
-                dst[x] = MakePixel(channel(s[0]), channel(s[1]), channel(s[2]));
+                dst[x] = MakePixel(ToByte((w0 * r0[x] + w1 * r1[x]) / a), ToByte((w0 * r0[uw + x] + w1 * r1[uw + x]) / a),
+                                   ToByte((w0 * r0[2 * uw + x] + w1 * r1[2 * uw + x]) / a));
+            }
+        } else {
+            for (std::size_t x = 0; x < uw; ++x) {
+                dst[x] = MakePixel(ToByte(w0 * r0[x] + w1 * r1[x]), ToByte(w0 * r0[uw + x] + w1 * r1[uw + x]),
+                                   ToByte(w0 * r0[2 * uw + x] + w1 * r1[2 * uw + x]));
             }
         }
     }

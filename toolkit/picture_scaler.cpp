@@ -138,90 +138,113 @@ void ResampleRow(const UniformTaps& taps, const float* in, float* out, std::size
 // of rows, not a second picture, and the vertical pass mixes whole planes,
 // which the compiler turns into vector code.
 template <bool kKeyed>
-void Resample(const Pixmap& src, Pixel key, Pixmap& out) {
-    constexpr std::size_t kPlanes = kKeyed ? 4 : 3;
-    const int w = out.width;
-    const auto uw = static_cast<std::size_t>(w);
-    const auto sw = static_cast<std::size_t>(src.width);
-    const UniformTaps tx = Uniform(MakeTaps(src.width, w), src.width);
-    const Taps ty = MakeTaps(src.height, out.height);
-    const int ring = ty.max_count;
-    const std::size_t row_len = uw * kPlanes;
-    std::vector<float> source(sw * kPlanes);
-    std::vector<float> rows(row_len * static_cast<std::size_t>(ring));
-    std::vector<int> held(static_cast<std::size_t>(ring), -1);
-    std::vector<float> sum(row_len);
+class Resampler {
+public:
+    Resampler(const Pixmap& src, Pixel key, int width, int height)
+        : src_(src),
+          key_(key),
+          width_(static_cast<std::size_t>(width)),
+          tx_(Uniform(MakeTaps(src.width, width), src.width)),
+          ty_(MakeTaps(src.height, height)),
+          unpacked_(static_cast<std::size_t>(src.width) * kPlanes),
+          rows_(width_ * kPlanes * static_cast<std::size_t>(ty_.max_count)),
+          held_(static_cast<std::size_t>(ty_.max_count), -1),
+          sum_(width_ * kPlanes) {}
 
-    auto horizontal = [&](int sy, float* planes) {
-        const Pixel* line = &src.pixels[Index(0, sy, src.width)];
-        float* r = source.data();
-        float* g = r + sw;
-        float* b = g + sw;
-        for (std::size_t x = 0; x < sw; ++x) {
-            const Pixel px = line[x];
-            float a = 1.0f;
-            if constexpr (kKeyed) {
-                a = px == key ? 0.0f : 1.0f;
-                b[sw + x] = a;
+    void Run(Pixmap& out) {
+        for (int y = 0; y < out.height; ++y) {
+            const float* wt = ty_.WeightsOf(y);
+            const int n = ty_.Count(y);
+            const int first = ty_.first[static_cast<std::size_t>(y)];
+            // Enlarging reads at most two rows, mixed as they are packed;
+            // shrinking sums its rows first.
+            const float* r0 = SourceRow(first);
+            const float* r1 = n > 1 ? SourceRow(first + 1) : r0;
+            float w0 = wt[0];
+            float w1 = n > 1 ? wt[1] : 0.0f;
+            if (n > 2) {
+                r0 = r1 = SumRows(first, n, wt);
+                w0 = 1.0f;
+                w1 = 0.0f;
             }
-            r[x] = a * static_cast<float>(RedOf(px));
-            g[x] = a * static_cast<float>(GreenOf(px));
-            b[x] = a * static_cast<float>(BlueOf(px));
+            PackRow(r0, w0, r1, w1, y, out);
         }
-        for (std::size_t c = 0; c < kPlanes; ++c) ResampleRow(tx, &source[c * sw], planes + c * uw, uw);
-    };
+    }
 
-    auto source_row = [&](int sy) -> const float* {
-        const auto slot = static_cast<std::size_t>(sy % ring);
-        float* row = &rows[slot * row_len];
-        if (held[slot] != sy) {
-            horizontal(sy, row);
-            held[slot] = sy;
+private:
+    static constexpr std::size_t kPlanes = kKeyed ? 4 : 3;
+
+    std::size_t RowLength() const { return width_ * kPlanes; }
+
+    // Source row `sy` resampled horizontally, computed once while in use.
+    const float* SourceRow(int sy) {
+        const auto slot = static_cast<std::size_t>(sy % ty_.max_count);
+        float* row = &rows_[slot * RowLength()];
+        if (held_[slot] != sy) {
+            Unpack(sy);
+            const auto sw = static_cast<std::size_t>(src_.width);
+            for (std::size_t c = 0; c < kPlanes; ++c) ResampleRow(tx_, &unpacked_[c * sw], row + c * width_, width_);
+            held_[slot] = sy;
         }
         return row;
-    };
+    }
 
-    for (int y = 0; y < out.height; ++y) {
-        const float* wt = ty.WeightsOf(y);
-        const int n = ty.Count(y);
-        const int first = ty.first[static_cast<std::size_t>(y)];
-        // Enlarging reads at most two rows: mixed on the fly. Shrinking sums
-        // its rows plane by plane first.
-        const float* r0 = source_row(first);
-        const float* r1 = n > 1 ? source_row(first + 1) : r0;
-        float w0 = wt[0];
-        float w1 = n > 1 ? wt[1] : 0.0f;
-        if (n > 2) {
-            float* acc = sum.data();
-            for (std::size_t i = 0; i < row_len; ++i) acc[i] = w0 * r0[i] + w1 * r1[i];
-            for (int k = 2; k < n; ++k) {
-                const float* row = source_row(first + k);
-                const float weight = wt[k];
-                for (std::size_t i = 0; i < row_len; ++i) acc[i] += weight * row[i];
+    void Unpack(int sy) {
+        const Pixel* line = &src_.pixels[Index(0, sy, src_.width)];
+        const auto sw = static_cast<std::size_t>(src_.width);
+        float* r = unpacked_.data();
+        for (std::size_t x = 0; x < sw; ++x) {
+            const Pixel px = line[x];
+            float drawn = 1.0f;
+            if constexpr (kKeyed) {
+                drawn = px == key_ ? 0.0f : 1.0f;
+                r[3 * sw + x] = drawn;
             }
-            r0 = r1 = acc;
-            w0 = 1.0f;
-            w1 = 0.0f;
+            r[x] = drawn * static_cast<float>(RedOf(px));
+            r[sw + x] = drawn * static_cast<float>(GreenOf(px));
+            r[2 * sw + x] = drawn * static_cast<float>(BlueOf(px));
         }
-        Pixel* dst = &out.pixels[Index(0, y, w)];
-        if constexpr (kKeyed) {
-            for (std::size_t x = 0; x < uw; ++x) {
-                const float a = w0 * r0[3 * uw + x] + w1 * r1[3 * uw + x];
-                if (a <= 0.0f) {
-                    dst[x] = src.At(Nearest(static_cast<int>(x), src.width, w), Nearest(y, src.height, out.height));
+    }
+
+    const float* SumRows(int first, int n, const float* wt) {
+        float* acc = sum_.data();
+        std::fill(sum_.begin(), sum_.end(), 0.0f);
+        for (int k = 0; k < n; ++k) {
+            const float* row = SourceRow(first + k);
+            const float weight = wt[k];
+            for (std::size_t i = 0; i < RowLength(); ++i) acc[i] += weight * row[i];
+        }
+        return acc;
+    }
+
+    void PackRow(const float* r0, float w0, const float* r1, float w1, int y, Pixmap& out) const {
+        const std::size_t w = width_;
+        auto mix = [&](std::size_t plane, std::size_t x) { return w0 * r0[plane * w + x] + w1 * r1[plane * w + x]; };
+        Pixel* dst = &out.pixels[Index(0, y, out.width)];
+        for (std::size_t x = 0; x < w; ++x) {
+            if constexpr (kKeyed) {
+                const float drawn = mix(3, x);
+                if (drawn <= 0.0f) {
+                    dst[x] = src_.At(Nearest(static_cast<int>(x), src_.width, out.width), Nearest(y, src_.height, out.height));
                     continue;
                 }
-                dst[x] = MakePixel(ToByte((w0 * r0[x] + w1 * r1[x]) / a), ToByte((w0 * r0[uw + x] + w1 * r1[uw + x]) / a),
-                                   ToByte((w0 * r0[2 * uw + x] + w1 * r1[2 * uw + x]) / a));
-            }
-        } else {
-            for (std::size_t x = 0; x < uw; ++x) {
-                dst[x] = MakePixel(ToByte(w0 * r0[x] + w1 * r1[x]), ToByte(w0 * r0[uw + x] + w1 * r1[uw + x]),
-                                   ToByte(w0 * r0[2 * uw + x] + w1 * r1[2 * uw + x]));
+                dst[x] = MakePixel(ToByte(mix(0, x) / drawn), ToByte(mix(1, x) / drawn), ToByte(mix(2, x) / drawn));
+            } else {
+                dst[x] = MakePixel(ToByte(mix(0, x)), ToByte(mix(1, x)), ToByte(mix(2, x)));
             }
         }
     }
-}
+
+    const Pixmap& src_;
+    Pixel key_;
+    std::size_t width_;
+    UniformTaps tx_;
+    Taps ty_;
+    std::vector<float> unpacked_;  // the source row, one plane after another
+    std::vector<float> rows_;      // ring of horizontally resampled rows
+    std::vector<int> held_;        // which source row each ring slot holds
+    std::vector<float> sum_;
+};
 
 std::vector<std::uint8_t> NearestMask(const Pixmap& src, Pixel key, int width, int height) {
     std::vector<int> columns(static_cast<std::size_t>(width));
@@ -288,9 +311,9 @@ ScaledImage ScalePicture(const PicturePtr& picture, int width, int height, bool 
     } else {
         auto out = std::make_shared<Pixmap>(width, height);
         if (keyed) {
-            Resample<true>(src, key, *out);
+            Resampler<true>(src, key, width, height).Run(*out);
         } else {
-            Resample<false>(src, key, *out);
+            Resampler<false>(src, key, width, height).Run(*out);
         }
         scaled.pixels = std::move(out);
     }

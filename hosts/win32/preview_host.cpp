@@ -1,0 +1,139 @@
+#include "hosts/win32/preview_host.h"
+
+#include <cstdint>
+#include <string>
+
+#include "hosts/win32/app_window.h"
+#include "hosts/win32/dib_presenter.h"
+#include "hosts/win32/gdi_fonts.h"
+#include "hosts/win32/startup_error.h"
+#include "screensaver/command_line.h"
+#include "screensaver/preview_form.h"
+#include "toolkit/compositor.h"
+
+namespace zelvato::win32 {
+
+namespace {
+
+constexpr wchar_t kPreviewClass[] = L"TPrvForm";
+
+// The inherited form style of a borderless form (popup, clipping siblings and
+// children) turned into a child: popup bit cleared, child bit set, not yet
+// visible.
+constexpr DWORD kPreviewStyle = ((WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN) & 0x7FFFFFFFu) | WS_CHILD;
+static_assert(kPreviewStyle == 0x46000000u);
+
+class PreviewHost {
+public:
+    explicit PreviewHost(HINSTANCE instance) : instance_(instance), form_(fonts_) {}
+    ~PreviewHost() {
+        if (window_ != nullptr && IsWindow(window_)) DestroyWindow(window_);
+    }
+
+    void Create(HWND parent);
+    void Place(const RECT& parent_rect);
+    int Run();
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+    LRESULT Handle(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+
+    HINSTANCE instance_;
+    GdiFonts fonts_;
+    TPrvForm form_;
+    Compositor compositor_;
+    DibPresenter presenter_;
+    HWND window_ = nullptr;
+};
+
+void PreviewHost::Create(HWND parent) {
+    // A form made a child of no window has nothing to be shown in.
+    if (parent == nullptr) throw NoParentWindow(form_.Caption());
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = WindowProc;
+    wc.hInstance = instance_;
+    wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW: the cursor is left alone
+    wc.lpszClassName = kPreviewClass;
+    RegisterClassExW(&wc);
+    const std::wstring caption(L"PrvForm");
+    // First at the stored position and size; Place moves it.
+    window_ = CreateWindowExW(WS_EX_CONTROLPARENT, kPreviewClass, caption.c_str(), kPreviewStyle, form_.Left(),
+                              form_.Top(), form_.Width(), form_.Height(), parent, nullptr, instance_, this);
+    if (window_ == nullptr) throw SystemError(GetLastError());
+}
+
+void PreviewHost::Place(const RECT& parent_rect) {
+    // The parent's outer size, at the origin of its client area.
+    SetWindowPos(window_, nullptr, 0, 0, parent_rect.right - parent_rect.left, parent_rect.bottom - parent_rect.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+int PreviewHost::Run() {
+    // Shown without taking the activation from the window it is shown in.
+    ShowWindow(window_, SW_SHOWNA);
+    return RunMessageLoop();
+}
+
+LRESULT CALLBACK PreviewHost::WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTW*>(lparam);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* host = reinterpret_cast<PreviewHost*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (host == nullptr) return DefWindowProcW(window, message, wparam, lparam);
+    return host->Handle(window, message, wparam, lparam);
+}
+
+LRESULT PreviewHost::Handle(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+        case WM_SIZE: {
+            // Borderless: the window's size is its client size.
+            form_.SetBounds(form_.Left(), form_.Top(), LOWORD(lparam), HIWORD(lparam));
+            form_.FormResize();
+            InvalidateRect(window, nullptr, FALSE);
+            return 0;
+        }
+        case WM_PAINT: {
+            presenter_.Update(compositor_.Frame(), compositor_.Compose(form_));
+            PAINTSTRUCT ps;
+            HDC dc = BeginPaint(window, &ps);
+            presenter_.Paint(dc, ps.rcPaint);
+            EndPaint(window, &ps);
+            return 0;
+        }
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_DESTROY:
+            // The window that showed the preview is gone, and this child with
+            // it: nothing is left to draw, so the program ends.
+            window_ = nullptr;
+            PostQuitMessage(0);
+            return 0;
+        default:
+            break;
+    }
+    return DefWindowProcW(window, message, wparam, lparam);
+}
+
+}  // namespace
+
+int RunPreview(HINSTANCE instance, HWND application, std::string_view handle_text) {
+    ShowWindow(application, SW_HIDE);
+    const std::optional<std::int32_t> handle = StrToInt(handle_text);
+    if (!handle) throw NotAnInteger(std::string(handle_text));
+    // Window handles are 32-bit values, widened with their sign.
+    HWND parent = reinterpret_cast<HWND>(static_cast<std::intptr_t>(*handle));
+    // Both fail quietly for a handle that names no window; the creation of
+    // the child then reports it.
+    ShowWindow(parent, SW_SHOW);
+    RECT parent_rect{};
+    GetWindowRect(parent, &parent_rect);
+    PreviewHost host(instance);
+    host.Create(parent);
+    host.Place(parent_rect);
+    return host.Run();
+}
+
+}  // namespace zelvato::win32

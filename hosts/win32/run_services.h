@@ -1,0 +1,73 @@
+// The services the scene form gets from the Windows host while it runs: error
+// boxes, the desktop around the full-screen window, and the clock.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <deque>
+#include <string>
+
+#include "toolkit/host.h"
+#include "toolkit/scheduler.h"
+
+namespace zelvato::win32 {
+
+// Reports errors raised in the scene's handlers in a message box with the
+// error icon, captioned with the application title. The box is not shown from
+// inside the handler: a modal box runs a message loop of its own, which would
+// deliver the next timer event while the failed one is still on the stack.
+// Reports wait until the handler has returned and are shown one at a time;
+// while a box is up the timers go on (the car keeps moving) and new reports
+// queue behind it.
+class MessageBoxReporter final : public ErrorReporter {
+public:
+    void ReportError(const std::string& message) override;
+
+    // The window that owns the boxes (null: none).
+    void SetOwner(HWND owner) { owner_ = owner; }
+    // Once the run is ending, waiting reports are dropped and none is shown.
+    void Stop() { stopped_ = true; }
+    // Shows the waiting reports, oldest first. Does nothing when called from
+    // inside a box's own message loop; the outer call shows what queued.
+    void ShowPending();
+
+    std::size_t Pending() const { return pending_.size(); }
+
+private:
+    HWND owner_ = nullptr;
+    std::deque<std::wstring> pending_;
+    bool showing_ = false;
+    bool stopped_ = false;
+};
+
+// The desktop around the full-screen scene.
+class Win32Desktop final : public DesktopShell {
+public:
+    // application: the program's own top-level window (it carries the title
+    // and would carry the taskbar button); scene: the scene's window.
+    Win32Desktop(HWND application, HWND scene) : application_(application), scene_(scene) {}
+    void HideTaskbarWindow() override;
+    void ShowCursor(bool show) override;
+    void InputMethodOff() override;
+
+private:
+    HWND application_;
+    HWND scene_;
+};
+
+// Milliseconds since the clock was made, for the timer scheduler.
+class MonotonicClock {
+public:
+    MonotonicClock();
+    Millis Now() const;
+
+private:
+    LARGE_INTEGER frequency_{};
+    LARGE_INTEGER start_{};
+};
+
+// A seed for the random generator, taken from the clock as the scene is shown.
+std::uint32_t ClockSeed();
+
+}  // namespace zelvato::win32

@@ -22,6 +22,10 @@ struct Picture {
 
 using PicturePtr = std::shared_ptr<const Picture>;
 
+// The most pixels a decoder accepts: far beyond any screen, while the decoded
+// picture (4 bytes a pixel) stays allocatable.
+inline constexpr std::uint64_t kMaxPicturePixels = std::uint64_t{64} * 1024 * 1024;
+
 // A picture that could not be loaded. what() is the complete user-facing text
 // (without the final full stop, which the report adds).
 class PictureError : public std::runtime_error {

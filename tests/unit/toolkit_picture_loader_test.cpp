@@ -1,0 +1,175 @@
+// Loading picture files from a real folder: choice of decoder, the texts of
+// every failure, and fresh reads.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <jpeglib.h>
+#include <jerror.h>
+
+#include "tests/unit/toolkit_picture_fixtures.h"
+#include "toolkit/picture_loader.h"
+#include "toolkit/std_file_reader.h"
+
+namespace zelvato {
+namespace {
+
+using testing::Bytes;
+namespace fs = std::filesystem;
+
+std::string Utf8(const fs::path& path) {
+    const std::u8string u8 = path.u8string();
+    return std::string(u8.begin(), u8.end());
+}
+
+fs::path FromUtf8(const std::string& utf8) {
+    return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+// A folder of its own under the system's temporary folder, removed afterwards.
+class PictureFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = fs::temp_directory_path() / FromUtf8(std::string("zelvato-loader-") + info->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string Write(const std::string& utf8_name, const Bytes& bytes) const {
+        const fs::path path = dir_ / FromUtf8(utf8_name);
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                   static_cast<std::streamsize>(bytes.size()));
+        return Utf8(path);
+    }
+    std::string PathOf(const std::string& utf8_name) const { return Utf8(dir_ / FromUtf8(utf8_name)); }
+
+    std::string ErrorOf(const std::string& path, const FileReader& reader) const {
+        try {
+            LoadPictureFile(reader, path);
+        } catch (const PictureError& e) {
+            return e.what();
+        }
+        return "(loaded)";
+    }
+    std::string ErrorOf(const std::string& path) const { return ErrorOf(path, reader_); }
+
+    fs::path dir_;
+    StdFileReader reader_;
+};
+
+Bytes Bmp(Pixel colour) {
+    testing::BmpFile bmp;
+    bmp.width = 2;
+    bmp.height = 2;
+    Pixmap image(2, 2, colour);
+    bmp.pixels = testing::StoreRows(image, 24, false, {}, {});
+    return testing::WriteBmp(bmp);
+}
+
+Bytes Jpeg() { return testing::EncodeJpeg(testing::ColourBlocks(16, 8), {}); }
+
+std::string CannotOpen(const std::string& path) { return "ファイル " + path + " は開けません"; }
+std::string JpegError(int code) { return "JPEG エラー #" + std::to_string(code); }
+const std::string kBitmapError = "ビットマップイメージが不正です";
+
+TEST_F(PictureFolder, ChoosesTheDecoderByTheExtensionInAnyCase) {
+    const struct {
+        const char* name;
+        PictureFormat format;
+    } cases[] = {
+        {"a.jpg", PictureFormat::Jpeg},   {"b.JPG", PictureFormat::Jpeg},  {"c.jpeg", PictureFormat::Jpeg},
+        {"d.JpEg", PictureFormat::Jpeg},  {"e.bmp", PictureFormat::Bitmap}, {"f.BMP", PictureFormat::Bitmap},
+        {"g.x.Bmp", PictureFormat::Bitmap},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Write(c.name, c.format == PictureFormat::Jpeg ? Jpeg() : Bmp(0x123456));
+        const PicturePtr picture = LoadPictureFile(reader_, path);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->format, c.format);
+        EXPECT_FALSE(picture->pixels.Empty());
+    }
+}
+
+TEST_F(PictureFolder, ReportsEachFailureWithItsText) {
+    fs::create_directories(dir_ / "folder.bmp");
+    const Bytes bmp = Bmp(0);
+    const Bytes jpeg = Jpeg();
+    const struct {
+        const char* name;
+        std::string path;
+        std::string error;
+    } cases[] = {
+        {"missing", PathOf("tenbo9.jpg"), CannotOpen(PathOf("tenbo9.jpg"))},
+        {"a directory", PathOf("folder.bmp"), CannotOpen(PathOf("folder.bmp"))},
+        {"missing folder", PathOf("nowhere/Hito0.bmp"), CannotOpen(PathOf("nowhere/Hito0.bmp"))},
+        {"empty bitmap", Write("empty.bmp", {}), kBitmapError},
+        {"empty JPEG", Write("empty.jpg", {}), JpegError(JERR_INPUT_EMPTY)},
+        {"bitmap named .jpg", Write("bitmap.jpg", bmp), JpegError(JERR_NO_SOI)},
+        {"JPEG named .bmp", Write("photo.bmp", jpeg), kBitmapError},
+        {"truncated bitmap", Write("cut.bmp", Bytes(bmp.begin(), bmp.begin() + 30)), kBitmapError},
+        {"truncated JPEG", Write("cut.jpg", Bytes(jpeg.begin(), jpeg.end() - 10)), JpegError(JWRN_JPEG_EOF)},
+        // No decoder here reads other kinds, so they cannot be opened.
+        {"other extension", Write("picture.png", bmp), CannotOpen(PathOf("picture.png"))},
+        {"no extension", Write("picture", bmp), CannotOpen(PathOf("picture"))},
+        {"dot only in the folder", Write("dir.jpg/picture", jpeg), CannotOpen(PathOf("dir.jpg/picture"))},
+        {"extension with a trailing space", Write("picture.bmp ", bmp), CannotOpen(PathOf("picture.bmp "))},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ErrorOf(c.path), c.error) << c.name;
+}
+
+TEST_F(PictureFolder, ReadsTheFileAnewOnEveryLoad) {
+    const std::string path = Write("Hito1.bmp", Bmp(0x112233));
+    EXPECT_EQ(LoadPictureFile(reader_, path)->pixels.At(0, 0), 0x112233u);
+    Write("Hito1.bmp", Bmp(0x445566));
+    EXPECT_EQ(LoadPictureFile(reader_, path)->pixels.At(0, 0), 0x445566u);
+    fs::remove(FromUtf8(path));
+    EXPECT_EQ(ErrorOf(path), CannotOpen(path));
+}
+
+TEST_F(PictureFolder, OpensUnicodePaths) {
+    // Folder names whose Shift-JIS forms end in the byte of a backslash.
+    const std::string path = Write("表ソ能/ZelvatoData/tenbo3.jpg", Jpeg());
+    EXPECT_EQ(LoadPictureFile(reader_, path)->pixels.width, 16);
+    const std::string missing = PathOf("表ソ能/ZelvatoData/tenbo4.jpg");
+    EXPECT_EQ(ErrorOf(missing), CannotOpen(missing));
+}
+
+TEST_F(PictureFolder, TreatsAFileAboveTheSizeLimitAsUnopenable) {
+    const Bytes bmp = Bmp(0);
+    const std::string path = Write("big.bmp", bmp);
+    EXPECT_EQ(ErrorOf(path, StdFileReader(bmp.size() - 1)), CannotOpen(path));
+    EXPECT_EQ(ErrorOf(path, StdFileReader(bmp.size())), "(loaded)");
+}
+
+// Records the paths it is asked for and serves fixed bytes.
+class FakeReader final : public FileReader {
+public:
+    explicit FakeReader(Bytes bytes) : bytes_(std::move(bytes)) {}
+    std::optional<Bytes> ReadAll(const std::string& utf8_path) const override {
+        asked_.push_back(utf8_path);
+        return bytes_;
+    }
+    mutable std::vector<std::string> asked_;
+
+private:
+    Bytes bytes_;
+};
+
+TEST(PictureLoader, AsksTheReaderForTheExactPathOncePerLoadAndNeverForOtherKinds) {
+    const FakeReader reader(Bmp(0xABCDEF));
+    const std::string path = "C:\\ZelvatoData\\Hito0.bmp";
+    EXPECT_EQ(LoadPictureFile(reader, path)->pixels.At(1, 1), 0xABCDEFu);
+    EXPECT_EQ(LoadPictureFile(reader, path)->pixels.At(1, 1), 0xABCDEFu);
+    EXPECT_THROW(LoadPictureFile(reader, "C:\\ZelvatoData\\Hito0.gif"), PictureError);
+    EXPECT_EQ(reader.asked_, (std::vector<std::string>{path, path}));
+}
+
+}  // namespace
+}  // namespace zelvato

@@ -1,0 +1,38 @@
+#include "toolkit/paths.h"
+
+namespace zelvato {
+
+std::string DataDirFromProgramPath(std::string_view windows_path) {
+    const std::size_t last = windows_path.find_last_of("\\:");
+    std::string dir(last == std::string_view::npos ? std::string_view{}
+                                                   : windows_path.substr(0, last + 1));
+    // The backslash after a drive ("C:\") or doubled one stays: without it the
+    // drive's root would become the drive's current folder.
+    if (!dir.empty() && dir.back() == '\\') {
+        const bool keep = dir.size() >= 2 && (dir[dir.size() - 2] == '\\' || dir[dir.size() - 2] == ':');
+        if (!keep) dir.pop_back();
+    }
+    if (dir.empty() || dir.back() != '\\') dir.push_back('\\');
+    return dir;
+}
+
+std::string NativeDataDir(std::string_view posix_path) {
+    const std::size_t last = posix_path.find_last_of('/');
+    if (last == std::string_view::npos) return "./";
+    std::string_view dir = posix_path.substr(0, last + 1);
+    while (dir.size() > 1 && dir[dir.size() - 2] == '/') dir.remove_suffix(1);
+    return std::string(dir);
+}
+
+std::string DataPictureFile(std::string_view data_dir, DataPicture kind, int index, char separator) {
+    const bool backdrop = kind == DataPicture::Backdrop;
+    std::string path(data_dir);
+    path += "ZelvatoData";
+    path += separator;
+    path += backdrop ? "tenbo" : "Hito";
+    path += std::to_string(index);
+    path += backdrop ? ".jpg" : ".bmp";
+    return path;
+}
+
+}  // namespace zelvato

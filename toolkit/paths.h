@@ -1,0 +1,45 @@
+// Where the data folder is and what its picture files are called. The names are
+// built by plain concatenation so that every reader of a data picture produces
+// byte-for-byte the same path.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zelvato {
+
+inline constexpr char kWindowsSeparator = '\\';
+inline constexpr char kNativeSeparator = '/';
+
+inline constexpr int kBackdropCount = 6;  // tenbo0.jpg .. tenbo5.jpg
+inline constexpr int kFigureCount = 5;    // Hito0.bmp .. Hito4.bmp
+
+// The folder of a Windows program path, ending in exactly one backslash:
+// C:\WINDOWS\Zelvato.scr gives C:\WINDOWS\ and C:\Zelvato.scr gives C:\.
+// The path is UTF-8, where no byte of a multi-byte character equals '\', so
+// the separators found are always real ones.
+std::string DataDirFromProgramPath(std::string_view windows_path);
+
+// The folder of a POSIX program path, ending in exactly one '/'. A bare file
+// name gives "./".
+std::string NativeDataDir(std::string_view posix_path);
+
+enum class DataPicture { Backdrop, Figure };
+
+// data_dir + "ZelvatoData" + separator + prefix + index + extension, where the
+// prefix and extension are "tenbo" ".jpg" for backdrops and "Hito" ".bmp" for
+// figures. data_dir must already end in its separator.
+std::string DataPictureFile(std::string_view data_dir, DataPicture kind, int index,
+                            char separator = kWindowsSeparator);
+
+inline std::string BackdropFile(std::string_view data_dir, int index,
+                                char separator = kWindowsSeparator) {
+    return DataPictureFile(data_dir, DataPicture::Backdrop, index, separator);
+}
+
+inline std::string FigureFile(std::string_view data_dir, int index,
+                              char separator = kWindowsSeparator) {
+    return DataPictureFile(data_dir, DataPicture::Figure, index, separator);
+}
+
+}  // namespace zelvato

@@ -13,6 +13,16 @@ import io
 import multiprocessing
 import os
 import sys
+import warnings
+
+# numpy chooses its SIMD code by the CPU it runs on, and its AVX-512 code
+# rounds exp, sin or power differently in the last bit from its AVX2 code.
+# One such bit can flip a pixel, and the committed files would no longer be
+# reproduced; so every machine stays on the AVX2 code. (numpy warns when the
+# machine has no AVX-512 to switch off, which is harmless.)
+os.environ["NPY_DISABLE_CPU_FEATURES"] = \
+    "AVX512F AVX512CD AVX512_SKX AVX512_CLX AVX512_CNL AVX512_ICL"
+warnings.filterwarnings("ignore", message=".*NPY_DISABLE_CPU_FEATURES")
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)

@@ -1,0 +1,81 @@
+#include "installer/install_procedure.h"
+
+namespace zelvato::installer {
+
+namespace {
+
+std::string Concat(std::string_view a, std::string_view b, int index = -1, std::string_view ext = {}) {
+    std::string path(a);
+    path += b;
+    if (index >= 0) path += std::to_string(index);
+    path += ext;
+    return path;
+}
+
+}  // namespace
+
+InstallPaths MakeInstallPaths(std::string_view source_dir, std::string_view win_dir) {
+    // The Windows directory is taken exactly as reported and every piece after
+    // it begins with its own backslash; the installer's folder already ends in
+    // one. Nothing is normalised, so the paths are the ones the system gets.
+    InstallPaths p;
+    p.target_data_folder = Concat(win_dir, "\\ZelvatoData");
+    for (int i = 0; i < kBackdropCount; ++i) {
+        p.backdrop_source[i] = Concat(source_dir, "ZelvatoData\\tenbo", i, ".jpg");
+        p.backdrop_target[i] = Concat(win_dir, "\\ZelvatoData\\tenbo", i, ".jpg");
+    }
+    for (int i = 0; i < kFigureCount; ++i) {
+        p.figure_source[i] = Concat(source_dir, "ZelvatoData\\Hito", i, ".bmp");
+        p.figure_target[i] = Concat(win_dir, "\\ZelvatoData\\Hito", i, ".bmp");
+    }
+    p.saver_source = Concat(source_dir, "Zelvato.scr");
+    p.saver_target = Concat(win_dir, "\\Zelvato.scr");
+    p.readme = Concat(source_dir, "ReadMe.txt");
+    return p;
+}
+
+bool ForceDirectories(InstallSystem& system, std::string_view dir) {
+    while (!dir.empty() && dir.back() == '\\') dir.remove_suffix(1);
+    // "C:" or shorter names a drive (or nothing): it is there or cannot be made.
+    if (dir.size() < 3) return true;
+    const std::string path(dir);
+    if (system.IsDirectory(path)) return true;
+    const std::size_t last = dir.find_last_of("\\:");
+    if (last == std::string_view::npos) return system.MakeDirectory(path);
+    const std::string_view parent = dir.substr(0, last + 1);
+    // "C:\" and "\\" stand for roots, whose parents are themselves.
+    if (parent.size() == dir.size()) return true;
+    if (!ForceDirectories(system, parent)) return false;
+    return system.MakeDirectory(path);
+}
+
+InstallOutcome RunInstall(std::string_view source_dir, InstallSystem& system, MessageDialog& dialog) {
+    const std::string win_dir = system.WindowsDirectory();
+    const InstallPaths paths = MakeInstallPaths(source_dir, win_dir);
+
+    // A folder that cannot be made is not reported: the picture copies into it
+    // then fail, and only the screen saver's copy decides what the user is told.
+    if (!system.IsDirectory(paths.target_data_folder)) {
+        (void)ForceDirectories(system, paths.target_data_folder);
+    }
+
+    // Pictures are never overwritten, so a user's own pictures under these
+    // names survive a reinstallation; a missing source is skipped silently.
+    for (int i = 0; i < kBackdropCount; ++i) {
+        (void)system.CopyWholeFile(paths.backdrop_source[i], paths.backdrop_target[i], true);
+    }
+    for (int i = 0; i < kFigureCount; ++i) {
+        (void)system.CopyWholeFile(paths.figure_source[i], paths.figure_target[i], true);
+    }
+
+    // The screen saver always replaces an earlier one: that is the update.
+    if (system.CopyWholeFile(paths.saver_source, paths.saver_target, false)) {
+        dialog.ShowMessage(std::string(kInstalledMessage));
+        system.OpenWithShell(paths.readme);
+        return InstallOutcome::Installed;
+    }
+    dialog.ShowMessage(std::string(kFailedMessage));
+    return InstallOutcome::Failed;
+}
+
+}  // namespace zelvato::installer

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Packs the Windows distribution folder into one zip whose single top folder
+# is what the user unpacks and runs ZelvatoSetUp from.
+#
+# Usage: package-windows.sh DIST_FOLDER ZIP TOP_FOLDER_NAME
+#
+# The folder must hold what the installer expects beside itself; a folder
+# missing any of it is refused rather than packed. Entries are sorted and
+# their times set to SOURCE_DATE_EPOCH (default: the last commit's time), so
+# the same folder always gives the same zip.
+set -euo pipefail
+
+if (($# != 3)); then
+    echo "usage: $0 DIST_FOLDER ZIP TOP_FOLDER_NAME" >&2
+    exit 2
+fi
+dist=$1 zip_path=$2 top=$3
+
+command -v zip >/dev/null || { echo "package-windows: the zip program is missing (apt-get install zip)" >&2; exit 1; }
+
+required=(ZelvatoSetUp.exe Zelvato.scr ReadMe.txt)
+for i in 0 1 2 3 4 5; do required+=("ZelvatoData/tenbo$i.jpg"); done
+for i in 0 1 2 3 4; do required+=("ZelvatoData/Hito$i.bmp"); done
+missing=()
+for f in "${required[@]}"; do
+    [[ -f $dist/$f ]] || missing+=("$f")
+done
+if ((${#missing[@]} > 0)); then
+    echo "package-windows: $dist is not a complete distribution; missing: ${missing[*]}" >&2
+    exit 1
+fi
+
+script_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+epoch=${SOURCE_DATE_EPOCH:-$(git -C "$script_dir" log -1 --format=%ct 2>/dev/null || echo 946684800)}
+
+zip_dir=$(dirname "$zip_path")
+mkdir -p "$zip_dir"
+zip_path=$(cd "$zip_dir" && pwd)/$(basename "$zip_path")
+stage=$(mktemp -d "$zip_dir/.package-windows.XXXXXX")
+trap 'rm -rf "$stage"' EXIT
+
+mkdir "$stage/$top"
+cp -R "$dist"/. "$stage/$top"/
+find "$stage/$top" -exec touch -h -d "@$epoch" {} +
+(
+    cd "$stage"
+    find "$top" -print | LC_ALL=C sort | TZ=UTC zip -X -q "$stage/out.zip" -@
+)
+mv -f "$stage/out.zip" "$zip_path"
+echo "package-windows: $zip_path"

@@ -1,0 +1,130 @@
+// What the real scene costs: one elevator tick with its redraw next to a
+// forced full redraw, a change of pictures (read, decode and scale a backdrop
+// and a figure), and start-up to the first full frame. Real pictures, real
+// fonts, the headless host.
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "hosts/freetype/freetype_fonts.h"
+#include "hosts/headless/headless_scene.h"
+#include "tests/unit/toolkit_picture_fixtures.h"
+#include "toolkit/compositor.h"
+#include "toolkit/picture_loader.h"
+#include "toolkit/std_file_reader.h"
+
+namespace zelvato {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kDataDir = std::string(ZELVATO_SOURCE_DIR) + "/data";
+
+const FreeTypeFonts& Fonts() {
+    static const FreeTypeFonts fonts;
+    return fonts;
+}
+
+void IgnoreErrors(const std::string&) {}
+
+double PeakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// A scene that has run long enough for passengers to be about and the car to
+// be moving.
+struct RunningScene {
+    HeadlessScene scene;
+    Compositor compositor;
+    RunningScene(int w, int h) : scene(Fonts(), Screen{w, h, 96}, 1, kDataDir, IgnoreErrors) {
+        scene.RunUntil(20'000);
+        compositor.Compose(scene.Form());
+    }
+};
+
+void BM_SceneTick(benchmark::State& state) {
+    RunningScene run(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    TElevatorScrForm& form = run.scene.Form();
+    long long area = 0;
+    for (auto _ : state) {
+        // A tick of a moving car: between stops the scene runs on untimed.
+        if (form.ElvDir == 0) {
+            state.PauseTiming();
+            while (form.ElvDir == 0) {
+                run.scene.RunUntil(run.scene.Timers().Now() + 100);
+                run.compositor.Compose(form);
+            }
+            state.ResumeTiming();
+        }
+        form.ElvTimerTimer();
+        for (const Rect& r : run.compositor.Compose(form)) area += static_cast<long long>(r.width) * r.height;
+    }
+    state.counters["redrawn_px"] = benchmark::Counter(static_cast<double>(area), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_SceneTick)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMicrosecond);
+
+void BM_SceneFullRedraw(benchmark::State& state) {
+    RunningScene run(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    for (auto _ : state) run.compositor.ComposeAll(run.scene.Form());
+}
+BENCHMARK(BM_SceneFullRedraw)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMicrosecond);
+
+// Two photographs of the given size, written once: the change alternates
+// between them so every change reads, decodes and scales anew.
+std::string PhotoFolder(int w, int h) {
+    const fs::path dir = fs::temp_directory_path() / ("zelvato-bench-" + std::to_string(w) + "x" + std::to_string(h));
+    fs::create_directories(dir);
+    StdFileReader reader;
+    const PicturePtr source = LoadPictureFile(reader, kDataDir + "/ZelvatoData/tenbo0.jpg");
+    for (int n = 0; n < 2; ++n) {
+        Pixmap photo(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                photo.At(x, y) = source->pixels.At((x * source->pixels.width / w + n * 7) % source->pixels.width,
+                                                   y * source->pixels.height / h);
+        const auto bytes = testing::EncodeJpeg(photo, testing::JpegOptions{});
+        std::ofstream(dir / ("photo" + std::to_string(n) + ".jpg"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    return dir.string();
+}
+
+void BM_ChangeOfPictures(benchmark::State& state) {
+    const int w = static_cast<int>(state.range(0));
+    const int h = static_cast<int>(state.range(1));
+    const std::string photos = PhotoFolder(w, h);
+    RunningScene run(w, h);
+    TElevatorScrForm& form = run.scene.Form();
+    StdFileReader reader;
+    int n = 0;
+    for (auto _ : state) {
+        form.ImgBillding->SetPicture(LoadPictureFile(reader, photos + "/photo" + std::to_string(n) + ".jpg"));
+        form.ImgOkujo->SetPicture(LoadPictureFile(reader, kDataDir + "/ZelvatoData/Hito" + std::to_string(n) + ".bmp"));
+        run.compositor.Compose(form);
+        n ^= 1;
+    }
+    state.counters["peak_MB"] = PeakMegabytes();
+}
+BENCHMARK(BM_ChangeOfPictures)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
+
+void BM_StartUp(benchmark::State& state) {
+    const Screen screen{static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 96};
+    for (auto _ : state) {
+        HeadlessScene scene(Fonts(), screen, 1, kDataDir, IgnoreErrors);
+        Compositor compositor;
+        compositor.Compose(scene.Form());
+        benchmark::DoNotOptimize(compositor.Frame().pixels.data());
+    }
+    state.counters["peak_MB"] = PeakMegabytes();
+}
+BENCHMARK(BM_StartUp)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace zelvato

@@ -74,8 +74,11 @@ public:
         const auto dst = Map(to);
         if (!src || !dst || !fs::is_regular_file(*src) || !fs::is_directory(dst->parent_path())) return false;
         if (fs::exists(*dst) && (fail_if_exists || !fs::is_regular_file(*dst))) return false;
+        // Replaced by removing first: the Windows build's copy_file takes any
+        // two files for the same one (no inode numbers) and will not overwrite.
         std::error_code ec;
-        fs::copy_file(*src, *dst, fs::copy_options::overwrite_existing, ec);
+        fs::remove(*dst, ec);
+        fs::copy_file(*src, *dst, ec);
         return !ec;
     }
     void OpenWithShell(const std::string& path) override { log_.push_back("open " + path); }

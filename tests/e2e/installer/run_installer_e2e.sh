@@ -225,6 +225,27 @@ probe gone TForm1 30000 >/dev/null && pass "$case: Cancel closes the window" || 
 expect_setup_ended "$case"
 expect_clean_windows_dir "$case after Cancel"
 
+# The keyboard: Tab walks Install, Cancel; Escape does nothing (there is no
+# cancel button); Enter presses the focused button, here Cancel.
+case=keyboard
+start_setup "$dist/ZelvatoSetUp.exe"
+probe window TForm1 60000 >/dev/null || fail "$case: no window"
+xid=$(xdotool search --name '^Zelvatoのインストール$' 2>/dev/null | head -n 1)
+timeout 10 xdotool windowfocus --sync "$xid" 2>/dev/null || fail "$case: cannot focus the window"
+focus_after() {  # keys...
+    timeout 10 xdotool key --delay 100 "$@"
+    sleep 0.5
+    field focus "$(probe window TForm1 10000)"
+}
+expect_eq "$case: Tab" "$(focus_after Tab)" 'キャンセル'
+expect_eq "$case: Tab wraps" "$(focus_after Tab)" 'インストール'
+expect_eq "$case: Shift+Tab" "$(focus_after shift+Tab)" 'キャンセル'
+expect_eq "$case: Escape leaves the window open" "$(focus_after Escape)" 'キャンセル'
+timeout 10 xdotool key Return
+probe gone TForm1 30000 >/dev/null && pass "$case: Enter presses Cancel" || fail "$case: window still open after Enter"
+expect_setup_ended "$case"
+expect_clean_windows_dir "$case"
+
 # Closing from the title bar (the system's close request) copies nothing either.
 case=close
 start_setup "$dist/ZelvatoSetUp.exe"

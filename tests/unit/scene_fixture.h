@@ -1,0 +1,337 @@
+// A shown scene form on a real data folder, for the simulation tests: tiny
+// picture files written to a temporary folder, the real FormShow, and helpers
+// that put the car and the passengers into a chosen state the way the scene's
+// own steps would leave them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>  // jpeglib.h needs FILE and size_t declared first
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <jpeglib.h>
+
+#include "screensaver/scene_form.h"
+#include "tests/unit/test_fonts.h"
+#include "toolkit/paths.h"
+#include "toolkit/std_file_reader.h"
+
+namespace zelvato::testing {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Each data picture gets its own width, so the picture a control holds tells
+// which file it came from.
+inline int BackdropWidth(int n) { return 16 + n; }
+inline int FigureWidth(int m) { return 4 + m; }
+
+// An uncompressed 24-bit bottom-up bitmap of one colour.
+inline Bytes TinyBmp(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    const int row = (width * 3 + 3) / 4 * 4;
+    const std::uint32_t image = static_cast<std::uint32_t>(row * height);
+    Bytes out;
+    auto put16 = [&](std::uint32_t v) {
+        out.push_back(static_cast<std::uint8_t>(v));
+        out.push_back(static_cast<std::uint8_t>(v >> 8));
+    };
+    auto put32 = [&](std::uint32_t v) {
+        put16(v & 0xFFFF);
+        put16(v >> 16);
+    };
+    out.push_back('B');
+    out.push_back('M');
+    put32(14 + 40 + image);
+    put32(0);
+    put32(14 + 40);
+    put32(40);
+    put32(static_cast<std::uint32_t>(width));
+    put32(static_cast<std::uint32_t>(height));
+    put16(1);
+    put16(24);
+    put32(0);
+    put32(image);
+    put32(2835);
+    put32(2835);
+    put32(0);
+    put32(0);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            out.push_back(b);
+            out.push_back(g);
+            out.push_back(r);
+        }
+        for (int pad = width * 3; pad < row; ++pad) out.push_back(0);
+    }
+    return out;
+}
+
+// A baseline JPEG of one colour, encoded by libjpeg.
+inline Bytes TinyJpeg(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    jpeg_compress_struct cinfo{};
+    jpeg_error_mgr jerr{};
+    cinfo.err = jpeg_std_error(&jerr);
+    jpeg_create_compress(&cinfo);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = static_cast<JDIMENSION>(width);
+    cinfo.image_height = static_cast<JDIMENSION>(height);
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 90, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<JSAMPLE> line(static_cast<std::size_t>(width) * 3);
+    for (int x = 0; x < width; ++x) {
+        line[static_cast<std::size_t>(x) * 3] = r;
+        line[static_cast<std::size_t>(x) * 3 + 1] = g;
+        line[static_cast<std::size_t>(x) * 3 + 2] = b;
+    }
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW rows[1] = {line.data()};
+        jpeg_write_scanlines(&cinfo, rows, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    Bytes out(buffer, buffer + size);
+    jpeg_destroy_compress(&cinfo);
+    std::free(buffer);
+    return out;
+}
+
+// A folder of its own under the system's temporary folder, removed with it.
+class TempFolder {
+public:
+    TempFolder() {
+        std::random_device entropy;
+        const auto base = std::filesystem::temp_directory_path();
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            path_ = base / ("zelvato-sim-" + std::to_string(entropy()) + "-" + std::to_string(attempt));
+            if (std::filesystem::create_directory(path_)) return;
+        }
+        throw std::runtime_error("no temporary folder could be created");
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// The path as the scene spells it: UTF-8 with '/' between the parts, which
+// Windows accepts as well.
+inline std::string Utf8(const std::filesystem::path& p) {
+    const auto s = p.generic_u8string();
+    return std::string(s.begin(), s.end());
+}
+
+inline void WriteFile(const std::filesystem::path& p, const Bytes& bytes) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw std::runtime_error("cannot write " + Utf8(p));
+}
+
+// Records every report as the user would read it, with its final full stop.
+class RecordingReporter final : public ErrorReporter {
+public:
+    void ReportError(const std::string& message) override { messages.push_back(message + "."); }
+    std::vector<std::string> messages;
+};
+
+class NoShell final : public DesktopShell {
+public:
+    void HideTaskbarWindow() override {}
+    void ShowCursor(bool) override {}
+    void InputMethodOff() override {}
+};
+
+// Which data pictures to leave out of the folder.
+struct DataSet {
+    std::set<int> missing_backdrops;
+    std::set<int> missing_figures;
+};
+
+class SceneFixture {
+public:
+    // show: run FormShow at once; otherwise a test calls Show() itself.
+    SceneFixture(Screen screen, std::uint32_t seed, const DataSet& data = {}, bool show = true) {
+        program_dir_ = folder_.Path() / "Zelvato";
+        data_dir_ = program_dir_ / "ZelvatoData";
+        std::filesystem::create_directories(data_dir_);
+        for (int n = 0; n < kBackdropCount; ++n) {
+            if (!data.missing_backdrops.count(n)) RestoreBackdrop(n);
+        }
+        for (int m = 0; m < kFigureCount; ++m) {
+            if (!data.missing_figures.count(m)) RestoreFigure(m);
+        }
+        form_ = LoadSceneForm(fonts_, timers_, screen);
+        services_ = std::make_unique<SceneServices>(SceneServices{
+            files_, errors_, shell_, random_, Utf8(program_dir_ / "zelvato"), '/', [seed] { return seed; }});
+        if (show) Show();
+    }
+
+    void Show() { form_->FormShow(*services_); }
+
+    TElevatorScrForm& Form() { return *form_; }
+    TimerScheduler& Timers() { return timers_; }
+    RandomGenerator& Random() { return random_; }
+    std::vector<std::string>& Errors() { return errors_.messages; }
+
+    // The data picture files, as the scene names them.
+    std::string BackdropPath(int n) const { return Utf8(data_dir_ / ("tenbo" + std::to_string(n) + ".jpg")); }
+    std::string FigurePath(int m) const { return Utf8(data_dir_ / ("Hito" + std::to_string(m) + ".bmp")); }
+
+    void RemoveBackdrop(int n) { std::filesystem::remove(data_dir_ / ("tenbo" + std::to_string(n) + ".jpg")); }
+    void RemoveFigure(int m) { std::filesystem::remove(data_dir_ / ("Hito" + std::to_string(m) + ".bmp")); }
+    void RestoreBackdrop(int n) {
+        WriteFile(data_dir_ / ("tenbo" + std::to_string(n) + ".jpg"),
+                  TinyJpeg(BackdropWidth(n), 8, static_cast<std::uint8_t>(40 * n), 90, 200));
+    }
+    void RestoreFigure(int m) {
+        WriteFile(data_dir_ / ("Hito" + std::to_string(m) + ".bmp"),
+                  TinyBmp(FigureWidth(m), 6, 255, static_cast<std::uint8_t>(50 * m), 0));
+    }
+    void DamageBackdrop(int n, const Bytes& bytes) {
+        WriteFile(data_dir_ / ("tenbo" + std::to_string(n) + ".jpg"), bytes);
+    }
+    void DamageFigure(int m, const Bytes& bytes) {
+        WriteFile(data_dir_ / ("Hito" + std::to_string(m) + ".bmp"), bytes);
+    }
+
+    // The number of the data picture a control shows, -1 for none of them.
+    static int PictureNumber(const TImage& image, int (*width_of)(int), int count) {
+        if (!image.Picture()) return -1;
+        for (int i = 0; i < count; ++i) {
+            if (image.Picture()->pixels.width == width_of(i)) return i;
+        }
+        return -1;
+    }
+    int BackdropShown() const { return PictureNumber(*form_->ImgBillding, BackdropWidth, kBackdropCount); }
+    int FigureShown() const { return PictureNumber(*form_->ImgOkujo, FigureWidth, kFigureCount); }
+
+    // The car's Top when it stands level with floor f.
+    int Level(int f) const { return form_->FloorTop()[f] - form_->ImgElv->Height(); }
+
+    // Puts the car level with a floor, its lamps and labels on it, as a car
+    // that came to stand there.
+    void PlaceCar(int floor, bool up_lamp, int dir = 0, int idle_ticks = 0) {
+        TElevatorScrForm& f = *form_;
+        f.ImgElv->SetTop(Level(floor));
+        f.PlaceElvIndicators();
+        f.ElvFloor = floor;
+        f.ElvDir = dir;
+        f.ElvAtFloor = true;
+        f.IdleTicks = idle_ticks;
+        f.BtnElvUp->SetEnabled(up_lamp);
+        f.BtnElvDown->SetEnabled(!up_lamp);
+    }
+
+    // Puts the car one step short of floor f, moving toward it with the lamp
+    // of that way lit, so that the next tick brings it level there.
+    void ApproachCar(int floor, bool up) {
+        TElevatorScrForm& f = *form_;
+        const int step = f.ElvStep();
+        f.ImgElv->SetTop(up ? Level(floor) + step : Level(floor) - step);
+        f.PlaceElvIndicators();
+        // Below a floor line the car counts as at the floor under it; above
+        // one, as heading for it.
+        f.ElvFloor = up ? floor - 1 : floor;
+        f.ElvDir = up ? -1 : 1;
+        f.ElvAtFloor = false;
+        f.BtnElvUp->SetEnabled(up);
+        f.BtnElvDown->SetEnabled(!up);
+    }
+
+    // The lowest free slot of a floor (0 when none).
+    int FreeSlot(int floor) const {
+        for (int s = 1; s <= kSlotsPerFloor; ++s) {
+            if (!form_->Passenger[floor][s].InUse) return s;
+        }
+        return 0;
+    }
+
+    // A seed from which AddPassenger on `floor` draws destination `dest`:
+    // one picture digit, then destinations until one differs from the floor.
+    static std::uint32_t SeedForDestination(int floor, int dest) {
+        for (std::uint32_t seed = 0;; ++seed) {
+            RandomGenerator g(seed);
+            g.Random(4);
+            int d = 0;
+            do {
+                d = g.Random(kFloors);
+            } while (d == floor);
+            if (d == dest) return seed;
+        }
+    }
+
+    // A new waiting passenger bound for `dest`, added by the scene's own
+    // AddPassenger (slot 0: the lowest free one). The generator is left as it
+    // was. Returns the slot.
+    int AddWaiting(int floor, int dest, int slot = 0) {
+        if (slot == 0) slot = FreeSlot(floor);
+        const std::uint32_t saved = random_.RandSeed;
+        random_.Seed(SeedForDestination(floor, dest));
+        const bool added = form_->AddPassenger(floor, slot);
+        random_.Seed(saved);
+        EXPECT_TRUE(added);
+        EXPECT_EQ(form_->Passenger[floor][slot].DestFloor, dest);
+        return slot;
+    }
+
+    // A passenger already in the car, who arrived on `origin` and is bound for
+    // `dest`, with the lamps and captions boarding leaves. Returns the slot.
+    int AddRider(int origin, int dest, int slot = 0) {
+        TElevatorScrForm& f = *form_;
+        if (slot == 0) slot = FreeSlot(origin);
+        TPassenger& p = f.Passenger[origin][slot];
+        p.InUse = true;
+        p.Riding = true;
+        p.DestFloor = dest;
+        p.QueuePos = 0;
+        p.BoardRank = 0;
+        ++f.ElvCount;
+        f.LblElvFloor[dest]->SetEnabled(true);
+        f.LblKyakuCount->SetCaption(std::to_string(f.ElvCount) + "人");
+        const bool full = f.ElvCount == kCarCapacity;
+        for (TLabel* notice : f.LblFloorFull) notice->SetEnabled(full);
+        f.LblElvManin->SetCaption(full ? "満員" : "");
+        return slot;
+    }
+
+    void Tick(int n = 1) {
+        for (int i = 0; i < n; ++i) form_->ElvTimerTimer();
+    }
+
+    // The Left of queue place `pos` on every floor.
+    int QueueLeft(int pos) const {
+        return form_->BtnUpCall[0]->Left() + form_->BtnUpCall[0]->Width() + form_->ImgHito->Width() * (pos - 1);
+    }
+
+private:
+    TempFolder folder_;
+    std::filesystem::path program_dir_;
+    std::filesystem::path data_dir_;
+    FixedMetricFonts fonts_;
+    TimerScheduler timers_;
+    StdFileReader files_;
+    RecordingReporter errors_;
+    NoShell shell_;
+    RandomGenerator random_;
+    std::unique_ptr<TElevatorScrForm> form_;
+    std::unique_ptr<SceneServices> services_;
+};
+
+}  // namespace zelvato::testing

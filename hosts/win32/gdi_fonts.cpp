@@ -63,6 +63,8 @@ GdiFonts::~GdiFonts() {
     DeleteDC(dc_);
 }
 
+bool GdiFonts::CoversSceneText(const std::wstring& face) const { return HasSceneCharacters(dc_, face); }
+
 std::wstring GdiFonts::FaceFor(const std::string& requested) const {
     auto it = faces_.find(requested);
     if (it != faces_.end()) return it->second;

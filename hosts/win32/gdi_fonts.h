@@ -25,6 +25,9 @@ public:
 
     // The face that a requested face name is drawn with.
     std::wstring FaceFor(const std::string& requested) const;
+    // Whether a face has every character the scene shows (full notices, the
+    // count's unit, the lamps' arrows).
+    bool CoversSceneText(const std::wstring& face) const;
 
 private:
     HFONT FontFor(const TFont& font) const;

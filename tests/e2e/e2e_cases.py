@@ -1,0 +1,580 @@
+#!/usr/bin/python3
+"""The end-to-end cases of Zelvato.scr under Wine. run_e2e.sh prepares the
+Wine prefix and a private Xvfb (1920x1080) and calls one case by name.
+
+Every case starts the real program from the distribution folder (or a copy
+of it with parts missing), observes it from outside (zelvato-probe for
+windows and message boxes, the X screen for pixels, xdotool for real input)
+and fails with a message naming what it expected and what it saw."""
+
+import argparse
+import os
+import re
+import shutil
+import subprocess
+import sys
+import time
+
+import numpy as np
+from PIL import Image
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import xscreen  # noqa: E402
+
+WM_CLOSE = 0x0010
+WM_MOUSEMOVE = 0x0200
+WM_RBUTTONDOWN = 0x0204
+WM_SYSCOMMAND = 0x0112
+SCENE_CLASS = "TElevatorScrForm"
+SCREEN = (1920, 1080)
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+class Env:
+    def __init__(self, args):
+        self.dist = os.path.abspath(args.dist)
+        self.probe_exe = os.path.abspath(args.probe)
+        self.work = os.path.abspath(args.work)
+        self.source = os.path.abspath(args.source)
+        self.scr = os.path.join(self.dist, "Zelvato.scr")
+        self.started = []
+        self._screen = None
+        check(os.path.isfile(self.scr), "no Zelvato.scr in the distribution folder " + self.dist)
+
+    # --- Wine and the probe -------------------------------------------------
+
+    @staticmethod
+    def winpath(path):
+        return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+    def probe(self, *args, timeout=120):
+        """Runs zelvato-probe; returns its exit status and its key=value lines."""
+        result = subprocess.run(["wine", self.probe_exe, *[str(a) for a in args]], stdout=subprocess.PIPE,
+                                stderr=subprocess.DEVNULL, timeout=timeout)
+        values = {}
+        for line in result.stdout.decode("utf-8", "replace").splitlines():
+            key, sep, value = line.partition("=")
+            if sep:
+                values.setdefault(key.strip(), []).append(value.strip())
+        log("probe %s -> %d %s" % (" ".join(str(a) for a in args), result.returncode, values))
+        return result.returncode, values
+
+    def start(self, folder, *args):
+        """Starts Zelvato.scr of a folder in the background, as Windows does."""
+        log_file = open(os.path.join(self.work, "zelvato-%d.log" % len(self.started)), "wb")
+        proc = subprocess.Popen(["wine", os.path.join(folder, "Zelvato.scr"), *args], cwd=folder,
+                                stdout=log_file, stderr=subprocess.STDOUT)
+        self.started.append(proc)
+        return proc
+
+    def stop_all(self):
+        for proc in self.started:
+            if proc.poll() is None:
+                proc.kill()
+                proc.wait(timeout=10)
+
+    # --- the screen ---------------------------------------------------------
+
+    @property
+    def screen(self):
+        if self._screen is None:
+            self._screen = xscreen.Screen()
+        return self._screen
+
+    def grab(self, rect=None):
+        left, top, width, height = rect or (0, 0) + SCREEN
+        return self.screen.grab(left, top, width, height)
+
+    def shot(self, name):
+        """The whole screen, also kept as a PNG in the work folder."""
+        pixels = self.grab()
+        Image.fromarray(pixels).save(os.path.join(self.work, name + ".png"))
+        return pixels
+
+    def xdotool(self, *args):
+        subprocess.run(["xdotool", *[str(a) for a in args]], check=True, timeout=30)
+
+
+def log(message):
+    print(time.strftime("%H:%M:%S ") + message, flush=True)
+
+
+def first(values, key, default=None):
+    return values.get(key, [default])[0]
+
+
+def wait_exit(proc, seconds):
+    try:
+        return proc.wait(timeout=seconds)
+    except subprocess.TimeoutExpired:
+        return None
+
+
+def alive(proc):
+    return proc.poll() is None
+
+
+# --- the scene's layout and what the screen shows of it -----------------------
+
+class Layout:
+    def __init__(self, env):
+        rc, values = env.probe("layout")
+        check(rc == 0, "the probe could not lay the scene out")
+        self.controls = {}
+        for entry in values.get("control", []):
+            name, *numbers = entry.split()
+            self.controls[name] = tuple(int(n) for n in numbers)
+        self.floor_top = [0] * 6
+        for entry in values.get("floor_top", []):
+            f, y = entry.split()
+            self.floor_top[int(f)] = int(y)
+        self.elv_step = int(first(values, "elv_step", "0"))
+        self.screen = first(values, "screen")
+        self.font_face = first(values, "font_face")
+        self.font_covers = first(values, "font_covers_scene_text")
+
+    def rect(self, name):
+        return self.controls[name]
+
+
+def is_lime(pixels):
+    r, g, b = (pixels[..., i].astype(int) for i in range(3))
+    return (g > 170) & (r < 120) & (b < 120)
+
+
+def car_span(env, layout, pixels=None):
+    """Rows of the shaft where the car's lime face shows: (top, bottom) or None."""
+    left, _, width, _ = layout.rect("ImgElv")
+    top = layout.rect("ImgHaikei")[1]
+    if pixels is None:
+        strip = env.grab((left, top, width, SCREEN[1] - top))
+    else:
+        strip = pixels[top:, left:left + width]
+    rows = np.nonzero(is_lime(strip).sum(axis=1) >= width // 10)[0]
+    if len(rows) == 0:
+        return None
+    return int(rows[0]) + top, int(rows[-1]) + top
+
+
+def mean_difference(pixels, rect, reference_path, reference_crop=None, inset=3):
+    """Mean absolute difference (0..255) between a screen rectangle and a stored
+    picture stretched to it; `inset` pixels of every edge are left out, where
+    two resamplers may differ most."""
+    left, top, width, height = rect
+    ref = Image.open(reference_path).convert("RGB")
+    if reference_crop:
+        ref = ref.crop(reference_crop)
+    ref = np.asarray(ref.resize((width, height), Image.BILINEAR)).astype(int)
+    shown = pixels[top:top + height, left:left + width].astype(int)
+    s = slice(inset, height - inset), slice(inset, width - inset)
+    return float(np.abs(shown[s] - ref[s]).mean())
+
+
+def start_scene(env, folder=None, pointer=None):
+    """Zelvato.scr /s with the pointer already at `pointer`, so that reaching
+    there is no movement; returns the process once the scene window shows."""
+    if pointer:
+        env.xdotool("mousemove", pointer[0], pointer[1])
+    proc = env.start(folder or env.dist, "/s")
+    rc, values = env.probe("wait-window", 60000, SCENE_CLASS, timeout=90)
+    check(rc == 0, "no scene window appeared")
+    check(first(values, "rect") == "0,0,%d,%d" % SCREEN,
+          "the scene window covers %s, not the whole %dx%d screen" % (first(values, "rect"), *SCREEN))
+    # Drawn once the first frame is up: the car shows in the shaft.
+    return proc
+
+
+def wait_for_car(env, layout, seconds=30):
+    end = time.time() + seconds
+    while time.time() < end:
+        span = car_span(env, layout)
+        if span:
+            return span
+        time.sleep(0.1)
+    raise Failure("the car never showed in the shaft")
+
+
+def end_with_key(env, proc, key="F10"):
+    env.xdotool("key", key)
+    rc = wait_exit(proc, 20)
+    check(rc == 0, "after the key %s the program ended with %s, not 0" % (key, rc))
+
+
+# --- the cases ------------------------------------------------------------------
+
+def case_no_mode(env):
+    """Command lines that select no mode: exit code 0 at once, not one window."""
+    for args in (["/c"], ["/c:1234"], ["/a"], [], ["/s1"], ["-s"], ["s"], ["/p:1234"], ["/Preview"], ["/S:1"]):
+        rc, values = env.probe("run", 20000, env.winpath(env.scr), *args)
+        check(rc == 0, "%s: the program did not end by itself (%s)" % (args, values))
+        check(first(values, "exit") == "0", "%s: exit code %s, not 0" % (args, first(values, "exit")))
+        check(first(values, "windows") == "0", "%s: the program made %s window(s)" % (args, first(values, "windows")))
+
+
+STARTUP_FIRST_LINE = re.compile(r"^モジュール 'Zelvato\.scr' のアドレス [0-9A-Fa-f]+ で例外 (\w+) が発生しました。$")
+
+
+def startup_box(env, args):
+    rc, values = env.probe("msgbox", 30000, "app-error", env.winpath(env.scr), *args)
+    check(first(values, "box") != "none", "%s: no box captioned アプリケーション エラー appeared" % args)
+    check(first(values, "exit") == "1", "%s: exit code %s, not 1" % (args, first(values, "exit")))
+    check(first(values, "icon") == "1", "%s: the box has no error icon" % args)
+    check(first(values, "buttons") == "1", "%s: the box has %s buttons, not OK alone" % (args, first(values, "buttons")))
+    check(first(values, "owner") == "none", "%s: the box is owned by a window of the program" % args)
+    check(first(values, "other_visible_windows") == "0", "%s: the program showed a window besides the box" % args)
+    lines = first(values, "text", "").split("\\r\\n")
+    match = STARTUP_FIRST_LINE.match(lines[0])
+    check(match, "%s: the report's first line is %r" % (args, lines[0]))
+    return match.group(1), lines[1:]
+
+
+def case_startup_failures(env):
+    """Preview command lines that cannot start: the last-resort report, code 1."""
+    for args, text in ((["/p", "x", "1234"], "'x' は整数ではありません."),
+                       (["/p"], "'' は整数ではありません."),
+                       (["/P", "12a"], "'12a' は整数ではありません."),
+                       (["/p", "2147483648"], "'2147483648' は整数ではありません.")):
+        error_class, rest = startup_box(env, args)
+        check(error_class == "EConvertError", "%s: error class %s" % (args, error_class))
+        check(rest == [text], "%s: message %r, not %r" % (args, rest, text))
+    for args in (["/p", "0"], ["/P", "0x0"]):
+        error_class, rest = startup_box(env, args)
+        check(error_class == "EInvalidOperation", "%s: error class %s" % (args, error_class))
+        check(rest == ["コントロール 'PrvForm' は親ウィンドウを持っていません."], "%s: message %r" % (args, rest))
+    rc, values = env.probe("stale-handle")
+    stale = first(values, "handle")
+    check(rc == 0 and stale, "the probe could not make a handle that names no window")
+    error_class, rest = startup_box(env, ["/p", stale])
+    check(error_class == "EOSError", "stale handle: error class %s" % error_class)
+    check(len(rest) == 2 and rest[0] == "システムエラー。コード：1400." and rest[1].strip(),
+          "stale handle: message %r, not the system error 1400 and its description" % rest)
+
+
+def case_preview(env):
+    """/p <handle> from a 350x262 host: a child window of style 0x46000000 at
+    0,0 with the host's size; clicks and keys over it end nothing; destroying
+    the host ends the program with code 0.
+
+    What the child draws is not looked at here: Wine (8.0) does not put the
+    painting of a child window on screen when the child belongs to another
+    process than its parent, which is exactly the preview's arrangement (a
+    child window of this helper's own, painted red, stays as invisible). The
+    still stretched over the form is checked natively on the composed frame
+    (screensaver_preview_form_test), through the same presentation code that
+    the full-screen cases see on screen."""
+    sync = os.path.join(env.work, "sync")
+    os.makedirs(sync, exist_ok=True)
+    host = subprocess.Popen(["wine", env.probe_exe, "preview", "60000", env.winpath(env.scr), env.winpath(sync)],
+                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    env.started.append(host)
+    ready = os.path.join(sync, "ready")
+    end = time.time() + 90
+    while not os.path.exists(ready) and host.poll() is None and time.time() < end:
+        time.sleep(0.05)
+    if not os.path.exists(ready):
+        out = host.communicate(timeout=30)[0].decode("utf-8", "replace")
+        raise Failure("the preview never showed:\n" + out)
+    time.sleep(0.2)
+    left, top, right, bottom = (int(v) for v in open(ready).read().split(","))
+    check((right - left, bottom - top) == (350, 262), "the host window is %dx%d" % (right - left, bottom - top))
+    env.shot("preview")
+    # Input over the preview ends nothing.
+    env.xdotool("mousemove", left + 175, top + 131)
+    env.xdotool("click", "1")
+    env.xdotool("key", "a")
+    env.xdotool("mousemove", left + 100, top + 100)
+    time.sleep(1.0)
+    open(os.path.join(sync, "go"), "w").close()
+    out = host.communicate(timeout=90)[0].decode("utf-8", "replace")
+    log(out)
+    values = {}
+    for line in out.splitlines():
+        key, _, value = line.partition("=")
+        values[key] = value
+    check(values.get("class") == "TPrvForm", "the child window's class is %s" % values.get("class"))
+    check(values.get("style") == str(0x46000000), "the child window's style is %s, not 0x46000000"
+          % values.get("style"))
+    check(values.get("visible") == "1", "the child window is not visible")
+    check(values.get("child_rect") == "0,0,350,262", "the child lies at %s in its host" % values.get("child_rect"))
+    check(values.get("same_process") == "1", "the child window belongs to another process than the one started")
+    check(values.get("program_visible_top_level") == "0", "the program showed a window of its own")
+    check(values.get("alive_before_destroy") == "1", "the preview ended before its host was destroyed")
+    check(values.get("exit") == "0", "after its host was destroyed the program ended with %s" % values.get("exit"))
+
+
+def case_scene_and_key(env):
+    """/s: the scene at its layout positions, the car moving, F10 ends it (0)."""
+    layout = Layout(env)
+    check(layout.screen.startswith("%dx%d" % SCREEN), "the probe sees a %s screen" % layout.screen)
+    check(layout.font_covers == "1", "no installed font shows the scene's Japanese text (face %s)" % layout.font_face)
+    proc = start_scene(env, pointer=(30, 30))
+    first_span = wait_for_car(env, layout)
+    time.sleep(0.5)
+    pixels = env.shot("scene")
+    forms = os.path.join(env.source, "screensaver", "forms")
+    # The signboard and the floor names of the building where the layout
+    # puts them, as stored in the form.
+    sign = layout.rect("ImgKanban")
+    d = mean_difference(pixels, sign, os.path.join(forms, "ImgKanban.jpg"))
+    check(d < 12, "the signboard at %s does not show ImgKanban.jpg (difference %.1f)" % (sign, d))
+    hl, ht, hw, hh = layout.rect("ImgHaikei")
+    column = max(8, hw * 18 // 620)
+    d = mean_difference(pixels, (hl, ht + hh // 10, column, hh * 8 // 10), os.path.join(forms, "ImgHaikei.jpg"),
+                        reference_crop=(0, 515 // 10, 18, 515 // 10 + 515 * 8 // 10), inset=2)
+    check(d < 16, "the building's floor-name column does not show ImgHaikei.jpg (difference %.1f)" % d)
+    # The credit line: light text on black in the bottom right corner.
+    ll, lt, lw, lh = layout.rect("Label2")
+    label = pixels[lt:lt + lh, ll:ll + lw].astype(int)
+    light = int((label.min(axis=2) > 160).sum())
+    dark = int((label.max(axis=2) < 40).sum())
+    check(light > 40 and dark > lw * lh // 2, "no light text on black at the credit line %s" % (layout.rect("Label2"),))
+    # The backdrop is one of the data folder's photographs, not the stand-in:
+    # its top-left corner, where nothing else lies, matches one of them.
+    data = os.path.join(env.dist, "ZelvatoData")
+    best = 255.0
+    for n in range(6):
+        photo = os.path.join(data, "tenbo%d.jpg" % n)
+        if os.path.isfile(photo):
+            pw, ph = Image.open(photo).size
+            crop = (0, 0, pw * 320 // SCREEN[0], ph * 200 // SCREEN[1])
+            best = min(best, mean_difference(pixels, (0, 0, 320, 200), photo, reference_crop=crop))
+    log("backdrop: least difference to a data photograph %.1f" % best)
+    check(best < 12, "the backdrop is none of the data folder's photographs")
+    rc, values = env.probe("box", 500, "zelvato")
+    check(first(values, "box") == "none", "an error box is up: %s" % values)
+    # The car moves: its lime face shows at another height within a minute.
+    end = time.time() + 60
+    moved = None
+    while time.time() < end and moved is None:
+        span = car_span(env, layout)
+        if span and abs(span[0] - first_span[0]) >= max(1, layout.elv_step):
+            moved = span
+        time.sleep(0.25)
+    check(moved, "the car stayed at rows %s for a minute" % (first_span,))
+    env.shot("scene-car-moved")
+    log("car moved from rows %s to %s" % (first_span, moved))
+    check(alive(proc), "the scene ended by itself")
+    end_with_key(env, proc, "F10")
+
+
+def case_scene_mouse_move(env):
+    """Movements to the recorded position end nothing; one pixel further does."""
+    spot = (40, 40)  # backdrop only, far from every other control
+    layout = Layout(env)
+    proc = start_scene(env, pointer=spot)
+    wait_for_car(env, layout)
+    time.sleep(1.0)
+    check(alive(proc), "the scene ended while the mouse stood still")
+    lparam = spot[0] | (spot[1] << 16)
+    for _ in range(3):
+        env.probe("post", SCENE_CLASS, WM_MOUSEMOVE, 0, lparam)
+    time.sleep(1.0)
+    check(alive(proc), "movements to the first position ended the scene")
+    env.xdotool("mousemove_relative", "--", 1, 0)
+    rc = wait_exit(proc, 20)
+    check(rc == 0, "a movement of one pixel ended the program with %s, not 0" % rc)
+
+
+def case_scene_click_building(env):
+    """A press on the building picture ends the run with exit code 0."""
+    layout = Layout(env)
+    hl, _, hw, _ = layout.rect("ImgHaikei")
+    # Right of where ten waiting passengers could reach, in floor 2's room.
+    spot = (hl + hw - 6, layout.floor_top[2] - layout.rect("ImgHito")[3] - 10)
+    proc = start_scene(env, pointer=spot)
+    wait_for_car(env, layout)
+    time.sleep(1.0)
+    check(alive(proc), "the scene ended before the click")
+    env.xdotool("click", 1)
+    rc = wait_exit(proc, 20)
+    check(rc == 0, "a click on the building ended the program with %s, not 0" % rc)
+
+
+def case_scene_click_car(env):
+    """A press on the car ends nothing. The pointer waits in the shaft (put there
+    before the start, so it never moves) until the car covers it; the click is
+    trusted only if the car covers the point both before and after it."""
+    layout = Layout(env)
+    el, _, ew, eh = layout.rect("ImgElv")
+    spot = (el + ew // 2, layout.floor_top[3] - eh // 2)
+    margin = max(6, eh // 6)
+    for attempt in range(3):
+        proc = start_scene(env, pointer=spot)
+        wait_for_car(env, layout)
+        end = time.time() + 90
+        clicked = False
+        while time.time() < end and alive(proc):
+            span = car_span(env, layout)
+            if span and span[0] + margin <= spot[1] <= span[1] - margin:
+                env.xdotool("click", 1)
+                after = car_span(env, layout)
+                if after and after[0] + 2 <= spot[1] <= after[1] - 2:
+                    clicked = True
+                    log("clicked the car at %s; car rows %s then %s" % (spot, span, after))
+                    break
+                log("the car moved away around the click (%s, then %s); trying again" % (span, after))
+                break
+            time.sleep(0.03)
+        if clicked:
+            env.shot("scene-click-car")
+            time.sleep(2.0)
+            check(alive(proc), "a click on the car ended the scene (exit %s)" % proc.poll())
+            # A press of another button on the backdrop ends it (exit code 0).
+            env.probe("post", SCENE_CLASS, WM_RBUTTONDOWN, 2, 40 | (40 << 16))
+            rc = wait_exit(proc, 20)
+            check(rc == 0, "a right press on the backdrop ended the program with %s, not 0" % rc)
+            return
+        if alive(proc):
+            env.probe("post", SCENE_CLASS, WM_CLOSE, 0, 0)
+            wait_exit(proc, 20)
+        log("attempt %d inconclusive" % (attempt + 1))
+    raise Failure("the car never stood under the pointer long enough to click it")
+
+
+def case_syscommand_and_close(env):
+    """WM_SYSCOMMAND 0xF140 is answered with 1 and starts nothing; another
+    system command takes its usual way: SC_CLOSE becomes a close that ends the
+    run with exit code 0. (That no other parameter is answered with 1, 0xF141
+    among them, the native tests of the input watch show: the default handling
+    of a screen-saver request under Wine does not return.)"""
+    layout = Layout(env)
+    proc = start_scene(env, pointer=(40, 40))
+    wait_for_car(env, layout)
+    shown_before = first(env.probe("visible-windows")[1], "visible_windows")
+    for _ in range(2):
+        rc, values = env.probe("send", 10000, SCENE_CLASS, WM_SYSCOMMAND, 0xF140, 0)
+        check(first(values, "result") == "1", "0xF140 was answered with %s, not 1" % first(values, "result"))
+    time.sleep(1.0)
+    check(alive(proc), "the screen-saver request ended the scene")
+    shown_after = first(env.probe("visible-windows")[1], "visible_windows")
+    check(shown_before == shown_after, "visible windows %s before the request, %s after" % (shown_before, shown_after))
+    rc, values = env.probe("wait-window", 2000, SCENE_CLASS)
+    check(rc == 0, "the scene window is gone after the screen-saver request")
+    check(car_span(env, layout), "the scene is no longer on screen after the screen-saver request")
+    env.shot("syscommand")
+    env.probe("send", 10000, SCENE_CLASS, WM_SYSCOMMAND, 0xF060, 0)  # SC_CLOSE
+    rc = wait_exit(proc, 20)
+    check(rc == 0, "SC_CLOSE ended the program with %s, not 0" % rc)
+
+
+def copy_of_dist(env, name, keep):
+    folder = os.path.join(env.work, name)
+    os.makedirs(os.path.join(folder, "ZelvatoData"), exist_ok=True)
+    shutil.copy2(env.scr, folder)
+    data = os.path.join(env.dist, "ZelvatoData")
+    for entry in (os.listdir(data) if os.path.isdir(data) else []):
+        if keep(entry):
+            shutil.copy2(os.path.join(data, entry), os.path.join(folder, "ZelvatoData"))
+    return folder
+
+
+def case_missing_backdrops(env):
+    """The backdrop photographs missing: the error box names the file, and the
+    scene goes on behind it; a close from outside ends it with code 0."""
+    folder = copy_of_dist(env, "no-backdrops", lambda n: n.lower().startswith("hito"))
+    check(len(os.listdir(os.path.join(folder, "ZelvatoData"))) == 5, "the figure pictures are missing from the dist")
+    layout = Layout(env)
+    proc = start_scene(env, folder, pointer=(40, 40))
+    rc, values = env.probe("box", 30000, "zelvato")
+    text = first(values, "text", "")
+    expected = re.compile(r"^ファイル %s\\ZelvatoData\\tenbo[0-5]\.jpg は開けません\.$"
+                          % re.escape(env.winpath(folder)))
+    check(expected.match(text), "the error box says %r" % text)
+    check(first(values, "icon") == "1", "the error box has no error icon")
+    check(first(values, "buttons") == "1", "the error box has more than its OK button")
+    first_span = wait_for_car(env, layout)
+    end = time.time() + 60
+    moved = None
+    while time.time() < end and moved is None:
+        span = car_span(env, layout)
+        if span and span[0] != first_span[0]:
+            moved = span
+        time.sleep(0.25)
+    env.shot("missing-backdrops")
+    check(moved, "the car did not move while the error box was up")
+    rc, values = env.probe("box", 2000, "zelvato")
+    check(first(values, "box") != "none", "the error box went away by itself")
+    env.probe("post", SCENE_CLASS, WM_CLOSE, 0, 0)
+    rc = wait_exit(proc, 20)
+    check(rc == 0, "a close request ended the program with %s, not 0" % rc)
+
+
+def case_missing_data_folder(env):
+    """No data folder at all: the first box names the backdrop file; answered,
+    the next names a figure; the run goes on (each failed arrival reports
+    again) and a close request ends it with code 0 even while a box is up."""
+    folder = os.path.join(env.work, "no-data")
+    os.makedirs(folder, exist_ok=True)
+    shutil.copy2(env.scr, folder)
+    proc = start_scene(env, folder, pointer=(40, 40))
+    prefix = re.escape(env.winpath(folder) + "\\ZelvatoData\\")
+    rc, values = env.probe("box", 30000, "zelvato", "ok")
+    check(re.match(r"^ファイル %stenbo[0-5]\.jpg は開けません\.$" % prefix, first(values, "text", "")),
+          "the first error box says %r" % first(values, "text"))
+    rc, values = env.probe("box", 30000, "zelvato", "ok")
+    check(re.match(r"^ファイル %sHito[0-4]\.bmp は開けません\.$" % prefix, first(values, "text", "")),
+          "the second error box says %r" % first(values, "text"))
+    # The arrivals that follow fail as well and are reported one box at a time.
+    rc, values = env.probe("box", 30000, "zelvato")
+    check(re.match(r"^ファイル %sHito[0-3]\.bmp は開けません\.$" % prefix, first(values, "text", "")),
+          "a failed arrival's box says %r" % first(values, "text"))
+    env.shot("missing-data-folder")
+    check(alive(proc), "the run ended after the error boxes")
+    env.probe("post", SCENE_CLASS, WM_CLOSE, 0, 0)
+    rc = wait_exit(proc, 20)
+    check(rc == 0, "a close request ended the program with %s, not 0" % rc)
+
+
+def case_static_program(env):
+    """Zelvato.scr needs no DLL beyond Windows' own."""
+    out = subprocess.run(["x86_64-w64-mingw32-objdump", "-p", env.scr], stdout=subprocess.PIPE, check=True,
+                         timeout=60).stdout.decode()
+    dlls = sorted(set(re.findall(r"DLL Name: (\S+)", out)))
+    log("imports: " + ", ".join(dlls))
+    system = {"kernel32.dll", "user32.dll", "gdi32.dll", "imm32.dll", "msvcrt.dll", "shell32.dll", "advapi32.dll",
+              "ole32.dll", "comctl32.dll"}
+    foreign = [d for d in dlls if d.lower() not in system]
+    check(not foreign, "Zelvato.scr needs DLLs that Windows does not have: %s" % foreign)
+    check("Subsystem\t\t00000002" in out, "Zelvato.scr is not a Windows GUI program")
+
+
+CASES = {name[len("case_"):]: fn for name, fn in globals().items() if name.startswith("case_")}
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("case", choices=sorted(CASES))
+    ap.add_argument("--dist", required=True)
+    ap.add_argument("--probe", required=True)
+    ap.add_argument("--work", required=True)
+    ap.add_argument("--source", required=True)
+    args = ap.parse_args()
+    os.makedirs(args.work, exist_ok=True)
+    env = Env(args)
+    try:
+        CASES[args.case](env)
+    except Failure as failure:
+        log("FAIL %s: %s" % (args.case, failure))
+        try:
+            env.shot("failure")
+        except Exception:  # noqa: BLE001 - the screen may be gone already
+            pass
+        return 1
+    finally:
+        env.stop_all()
+        if env._screen is not None:
+            env._screen.close()
+    log("PASS " + args.case)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

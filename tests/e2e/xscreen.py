@@ -1,0 +1,71 @@
+"""Reading the pixels of the X screen the tests run on, fast enough to follow
+the moving car: XGetImage through ctypes, no extra packages."""
+
+import ctypes
+import ctypes.util
+import os
+
+import numpy as np
+
+
+class _XImage(ctypes.Structure):
+    _fields_ = [
+        ("width", ctypes.c_int),
+        ("height", ctypes.c_int),
+        ("xoffset", ctypes.c_int),
+        ("format", ctypes.c_int),
+        ("data", ctypes.POINTER(ctypes.c_ubyte)),
+        ("byte_order", ctypes.c_int),
+        ("bitmap_unit", ctypes.c_int),
+        ("bitmap_bit_order", ctypes.c_int),
+        ("bitmap_pad", ctypes.c_int),
+        ("depth", ctypes.c_int),
+        ("bytes_per_line", ctypes.c_int),
+        ("bits_per_pixel", ctypes.c_int),
+    ]
+
+
+_ZPIXMAP = 2
+_ALL_PLANES = ctypes.c_ulong(0xFFFFFFFF)
+
+
+class Screen:
+    """The root window of $DISPLAY."""
+
+    def __init__(self):
+        self._x = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+        self._x.XOpenDisplay.restype = ctypes.c_void_p
+        self._x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self._x.XDefaultRootWindow.restype = ctypes.c_ulong
+        self._x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        self._x.XGetImage.restype = ctypes.POINTER(_XImage)
+        self._x.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                                      ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        self._x.XDestroyImage.argtypes = [ctypes.POINTER(_XImage)]
+        self._x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self._display = self._x.XOpenDisplay(os.environ["DISPLAY"].encode())
+        if not self._display:
+            raise RuntimeError("cannot open display " + os.environ["DISPLAY"])
+        self._root = self._x.XDefaultRootWindow(self._display)
+
+    def close(self):
+        if self._display:
+            self._x.XCloseDisplay(self._display)
+            self._display = None
+
+    def grab(self, left, top, width, height):
+        """The pixels of a rectangle as an array of rows of (R, G, B)."""
+        image = self._x.XGetImage(self._display, self._root, left, top, width, height, _ALL_PLANES, _ZPIXMAP)
+        if not image:
+            raise RuntimeError("XGetImage failed")
+        try:
+            im = image.contents
+            if im.bits_per_pixel != 32:
+                raise RuntimeError("unexpected %d bits per pixel" % im.bits_per_pixel)
+            size = im.bytes_per_line * im.height
+            raw = np.ctypeslib.as_array(im.data, shape=(size,)).copy()
+        finally:
+            self._x.XDestroyImage(image)
+        rows = raw.reshape(height, im.bytes_per_line)[:, : width * 4].reshape(height, width, 4)
+        # 32-bit TrueColor pixels in the server's byte order: B, G, R, x.
+        return rows[:, :, [2, 1, 0]].copy()

@@ -533,8 +533,11 @@ def case_missing_data_folder(env):
     check(rc == 0, "a close request ended the program with %s, not 0" % rc)
 
 
-def case_static_program(env):
-    """Zelvato.scr needs no DLL beyond Windows' own."""
+def case_program_file(env):
+    """Zelvato.scr needs no DLL beyond Windows' own, is a GUI program, and
+    carries its resources: the name the display settings list (string 1), the
+    icon, version information, and a manifest declaring per-monitor DPI
+    awareness."""
     out = subprocess.run(["x86_64-w64-mingw32-objdump", "-p", env.scr], stdout=subprocess.PIPE, check=True,
                          timeout=60).stdout.decode()
     dlls = sorted(set(re.findall(r"DLL Name: (\S+)", out)))
@@ -544,6 +547,16 @@ def case_static_program(env):
     foreign = [d for d in dlls if d.lower() not in system]
     check(not foreign, "Zelvato.scr needs DLLs that Windows does not have: %s" % foreign)
     check("Subsystem\t\t00000002" in out, "Zelvato.scr is not a Windows GUI program")
+    rc, values = env.probe("resources", env.winpath(env.scr))
+    check(rc == 0, "the probe could not read the resources")
+    check(first(values, "string1") == "Zelvato", "string 1 is %r, not the screen saver's name" % first(values, "string1"))
+    check(first(values, "group_icon") == "1", "Zelvato.scr carries no icon")
+    check(first(values, "manifest_per_monitor_v2") == "1" and first(values, "manifest_dpi_aware_pm") == "1",
+          "the manifest does not declare per-monitor DPI awareness")
+    check(first(values, "original_filename") == "Zelvato.scr", "the version information names %r"
+          % first(values, "original_filename"))
+    check(first(values, "product_name") == "Zelvato", "the product name is %r" % first(values, "product_name"))
+    check(re.match(r"^\d+\.\d+\.\d+\.\d+$", first(values, "file_version", "")), "no file version")
 
 
 CASES = {name[len("case_"):]: fn for name, fn in globals().items() if name.startswith("case_")}

@@ -14,6 +14,7 @@
 //   probe visible-windows                         how many top-level windows show
 //   probe stale-handle                            a handle that names no window
 //   probe layout                                  the scene's layout here
+//   probe resources FILE                          the resources of a program file
 //
 // CAPTION is a keyword (app-error, zelvato): arguments pass through the
 // locale of the Unix side, which need not be able to carry Japanese.
@@ -429,6 +430,53 @@ int Layout() {
     return 0;
 }
 
+std::wstring VersionString(const std::vector<unsigned char>& info, const std::wstring& name) {
+    void* value = nullptr;
+    UINT size = 0;
+    const std::wstring path = L"\\StringFileInfo\\041104B0\\" + name;
+    if (!VerQueryValueW(info.data(), path.c_str(), &value, &size) || size == 0) return L"";
+    return std::wstring(static_cast<const wchar_t*>(value), size - 1);
+}
+
+int Resources(const std::wstring& file) {
+    HMODULE module = LoadLibraryExW(file.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    if (module == nullptr) {
+        Print("error=cannot load " + Narrow(file));
+        return 1;
+    }
+    wchar_t name[256] = {};
+    LoadStringW(module, 1, name, 256);
+    Print("string1=" + Narrow(name));
+    Print(std::string("group_icon=") + (FindResourceW(module, MAKEINTRESOURCEW(1), RT_GROUP_ICON) ? "1" : "0"));
+    if (HRSRC manifest = FindResourceW(module, MAKEINTRESOURCEW(1), RT_MANIFEST)) {
+        const auto* text = static_cast<const char*>(LockResource(LoadResource(module, manifest)));
+        const std::string xml(text, SizeofResource(module, manifest));
+        Print(std::string("manifest_per_monitor_v2=") + (xml.find("PerMonitorV2") != std::string::npos ? "1" : "0"));
+        Print(std::string("manifest_dpi_aware_pm=") + (xml.find("true/pm") != std::string::npos ? "1" : "0"));
+    } else {
+        Print("manifest=none");
+    }
+    FreeLibrary(module);
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeW(file.c_str(), &ignored);
+    std::vector<unsigned char> info(size);
+    if (size == 0 || !GetFileVersionInfoW(file.c_str(), 0, size, info.data())) {
+        Print("version=none");
+        return 0;
+    }
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT fixed_size = 0;
+    if (VerQueryValueW(info.data(), L"\\", reinterpret_cast<void**>(&fixed), &fixed_size) && fixed != nullptr) {
+        Print("file_version=" + std::to_string(HIWORD(fixed->dwFileVersionMS)) + "." +
+              std::to_string(LOWORD(fixed->dwFileVersionMS)) + "." + std::to_string(HIWORD(fixed->dwFileVersionLS)) +
+              "." + std::to_string(LOWORD(fixed->dwFileVersionLS)));
+    }
+    Print("file_description=" + Narrow(VersionString(info, L"FileDescription")));
+    Print("original_filename=" + Narrow(VersionString(info, L"OriginalFilename")));
+    Print("product_name=" + Narrow(VersionString(info, L"ProductName")));
+    return 0;
+}
+
 unsigned long Number(const std::wstring& text) { return std::wcstoul(text.c_str(), nullptr, 0); }
 
 }  // namespace
@@ -450,6 +498,7 @@ int wmain(int argc, wchar_t** argv) {
     if (a.size() == 2 && a[1] == L"stale-handle") return StaleHandle();
     if (a.size() == 2 && a[1] == L"visible-windows") return VisibleWindows();
     if (a.size() == 2 && a[1] == L"layout") return Layout();
+    if (a.size() == 3 && a[1] == L"resources") return Resources(a[2]);
     Print("usage: see the top of tests/e2e/probe.cpp");
     return 64;
 }

@@ -40,7 +40,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-if [[ $case_name != static_program ]]; then
+if [[ $case_name != program_file ]]; then
     zelvato_xvfb_start 1920x1080x24
 fi
 /usr/bin/python3 "$here/e2e_cases.py" "$case_name" --dist "$dist_dir" --probe "$probe" --work "$work" \

@@ -166,16 +166,21 @@ def car_span(env, layout, pixels=None):
 
 def mean_difference(pixels, rect, reference_path, reference_crop=None, inset=3):
     """Mean absolute difference (0..255) between a screen rectangle and a stored
-    picture stretched to it; `inset` pixels of every edge are left out, where
-    two resamplers may differ most."""
+    picture stretched to it, over the part of the rectangle on the screen;
+    `inset` pixels of every edge are left out, where two resamplers may differ
+    most."""
     left, top, width, height = rect
     ref = Image.open(reference_path).convert("RGB")
     if reference_crop:
         ref = ref.crop(reference_crop)
     ref = np.asarray(ref.resize((width, height), Image.BILINEAR)).astype(int)
-    shown = pixels[top:top + height, left:left + width].astype(int)
-    s = slice(inset, height - inset), slice(inset, width - inset)
-    return float(np.abs(shown[s] - ref[s]).mean())
+    screen_h, screen_w = pixels.shape[:2]
+    x0, y0 = max(left + inset, 0), max(top + inset, 0)
+    x1, y1 = min(left + width - inset, screen_w), min(top + height - inset, screen_h)
+    check(x1 - x0 > 0 and y1 - y0 > 0, "the rectangle %s lies off the screen" % (rect,))
+    shown = pixels[y0:y1, x0:x1].astype(int)
+    stored = ref[y0 - top:y1 - top, x0 - left:x1 - left]
+    return float(np.abs(shown - stored).mean())
 
 
 def start_scene(env, folder=None, pointer=None):
@@ -209,6 +214,33 @@ def end_with_key(env, proc, key="F10"):
 
 
 # --- the cases ------------------------------------------------------------------
+
+def compare_with_lab_render(env, layout, pixels):
+    """Where the native build is there too, its zelvato-lab renders the scene
+    for the same screen: the parts of the picture that do not move (signboard,
+    the building's floor-name column and roof) must come out the same."""
+    lab = os.path.join(env.source, "build", "linux", "hosts", "headless", "zelvato-lab")
+    if not os.access(lab, os.X_OK):
+        log("no native zelvato-lab at %s: the comparison with its render is left out" % lab)
+        return
+    out = os.path.join(env.work, "lab-render.png")
+    subprocess.run([lab, "render", "--screen", "%dx%d" % SCREEN, "--seed", "1", "--seconds", "1", "--out", out,
+                    "--data", env.dist], check=True, timeout=120, stdout=subprocess.DEVNULL)
+    lab_pixels = np.asarray(Image.open(out).convert("RGB")).astype(int)
+    hl, ht, hw, hh = layout.rect("ImgHaikei")
+    ol, ot, ow, oh = layout.rect("ImgOkujo")
+    regions = {
+        "signboard": layout.rect("ImgKanban"),
+        "floor-name column": (hl, ht, max(8, hw * 18 // 620), min(hh, SCREEN[1] - ht)),
+        "roof right of the figure": (ol + ow, ot + oh, hl + hw - (ol + ow), max(1, ht + hh // 40 - (ot + oh))),
+    }
+    for name, (x, y, w, h) in regions.items():
+        if w <= 0 or h <= 0:
+            continue
+        d = float(np.abs(pixels[y:y + h, x:x + w].astype(int) - lab_pixels[y:y + h, x:x + w]).mean())
+        log("%s: mean difference to zelvato-lab render %.2f" % (name, d))
+        check(d < 2.0, "the %s at %s differs from zelvato-lab's render (%.1f)" % (name, (x, y, w, h), d))
+
 
 def case_no_mode(env):
     """Command lines that select no mode: exit code 0 at once, not one window."""
@@ -330,6 +362,7 @@ def case_scene_and_key(env):
     d = mean_difference(pixels, (hl, ht + hh // 10, column, hh * 8 // 10), os.path.join(forms, "ImgHaikei.jpg"),
                         reference_crop=(0, 515 // 10, 18, 515 // 10 + 515 * 8 // 10), inset=2)
     check(d < 16, "the building's floor-name column does not show ImgHaikei.jpg (difference %.1f)" % d)
+    compare_with_lab_render(env, layout, pixels)
     # The credit line: light text on black in the bottom right corner.
     ll, lt, lw, lh = layout.rect("Label2")
     label = pixels[lt:lt + lh, ll:ll + lw].astype(int)
@@ -463,6 +496,41 @@ def case_syscommand_and_close(env):
     env.probe("send", 10000, SCENE_CLASS, WM_SYSCOMMAND, 0xF060, 0)  # SC_CLOSE
     rc = wait_exit(proc, 20)
     check(rc == 0, "SC_CLOSE ended the program with %s, not 0" % rc)
+
+
+def set_screen_dpi(env, dpi):
+    key = "HKCU\\Control Panel\\Desktop"
+    if dpi is None:
+        args = ["reg", "delete", key, "/v", "LogPixels", "/f"]
+    else:
+        args = ["reg", "add", key, "/v", "LogPixels", "/t", "REG_DWORD", "/d", str(dpi), "/f"]
+    subprocess.run(["wine", *args], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
+
+
+def case_scene_high_dpi(env):
+    """On a 144 pixels-per-inch screen the scene takes its density from the
+    primary monitor: drawn where the layout for 144 puts it (which is not where
+    the layout for 96 would), still covering the screen."""
+    layout96 = Layout(env)
+    set_screen_dpi(env, 144)
+    try:
+        layout = Layout(env)
+        check(layout.screen == "%dx%d@144" % SCREEN, "the probe sees %s after setting 144" % layout.screen)
+        check(layout.rect("ImgKanban") != layout96.rect("ImgKanban"), "the layout does not depend on the density")
+        proc = start_scene(env, pointer=(30, 30))
+        wait_for_car(env, layout)
+        time.sleep(0.5)
+        pixels = env.shot("scene-144")
+        forms = os.path.join(env.source, "screensaver", "forms")
+        sign = layout.rect("ImgKanban")
+        d = mean_difference(pixels, sign, os.path.join(forms, "ImgKanban.jpg"))
+        check(d < 12, "the signboard is not where the 144 layout puts it, %s (difference %.1f)" % (sign, d))
+        d96 = mean_difference(pixels, layout96.rect("ImgKanban"), os.path.join(forms, "ImgKanban.jpg"))
+        log("signboard: difference %.1f at the 144 layout, %.1f at the 96 one" % (d, d96))
+        check(d96 > d + 10, "the signboard shows where the 96 layout would put it as well")
+        end_with_key(env, proc, "Escape")
+    finally:
+        set_screen_dpi(env, None)
 
 
 def copy_of_dist(env, name, keep):

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <string>
 
-#include "hosts/win32/app_window.h"
 #include "hosts/win32/dib_presenter.h"
 #include "hosts/win32/gdi_fonts.h"
 #include "hosts/win32/startup_error.h"
@@ -16,6 +15,7 @@ namespace zelvato::win32 {
 namespace {
 
 constexpr wchar_t kPreviewClass[] = L"TPrvForm";
+constexpr DWORD kParentWatchMs = 500;
 
 // The inherited form style of a borderless form (popup, clipping siblings and
 // children) turned into a child: popup bit cleared, child bit set, not yet
@@ -44,6 +44,7 @@ private:
     Compositor compositor_;
     DibPresenter presenter_;
     HWND window_ = nullptr;
+    HWND parent_ = nullptr;
 };
 
 void PreviewHost::Create(HWND parent) {
@@ -62,6 +63,7 @@ void PreviewHost::Create(HWND parent) {
     window_ = CreateWindowExW(WS_EX_CONTROLPARENT, kPreviewClass, caption.c_str(), kPreviewStyle, form_.Left(),
                               form_.Top(), form_.Width(), form_.Height(), parent, nullptr, instance_, this);
     if (window_ == nullptr) throw SystemError(GetLastError());
+    parent_ = parent;
 }
 
 void PreviewHost::Place(const RECT& parent_rect) {
@@ -73,7 +75,22 @@ void PreviewHost::Place(const RECT& parent_rect) {
 int PreviewHost::Run() {
     // Shown without taking the activation from the window it is shown in.
     ShowWindow(window_, SW_SHOWNA);
-    return RunMessageLoop();
+    // A host that destroys its window takes this child with it, and the run
+    // ends on WM_DESTROY. A host whose process dies without doing so has its
+    // windows, this child among them, cleaned up without a word to this thread
+    // (so it is under Wine), and the program would linger unseen. So the loop
+    // also looks, twice a second, whether both windows still exist; a window
+    // timer would not do, as it dies with the window.
+    MSG msg;
+    while (true) {
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) return static_cast<int>(msg.wParam);
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        if (!IsWindow(parent_) || !IsWindow(window_)) return 0;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, kParentWatchMs, QS_ALLINPUT);
+    }
 }
 
 LRESULT CALLBACK PreviewHost::WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {

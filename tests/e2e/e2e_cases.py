@@ -342,6 +342,30 @@ def case_preview(env):
     check(values.get("exit") == "0", "after its host was destroyed the program ended with %s" % values.get("exit"))
 
 
+def case_preview_host_killed(env):
+    """A host that dies without destroying its window still ends the preview:
+    the program exits with code 0 instead of lingering unseen."""
+    sync = os.path.join(env.work, "sync")
+    os.makedirs(sync, exist_ok=True)
+    host = subprocess.Popen(["wine", env.probe_exe, "host-window", "90000", env.winpath(sync)],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    env.started.append(host)
+    launcher = subprocess.Popen(["wine", env.probe_exe, "launch-preview", "60000", env.winpath(env.scr),
+                                 env.winpath(sync)], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    env.started.append(launcher)
+    shown = os.path.join(sync, "shown")
+    end = time.time() + 90
+    while not os.path.exists(shown) and launcher.poll() is None and time.time() < end:
+        time.sleep(0.05)
+    check(os.path.exists(shown), "the launcher never saw the preview")
+    host.kill()  # the host's process dies; nobody destroys its window
+    host.wait(timeout=30)
+    out = launcher.communicate(timeout=90)[0].decode("utf-8", "replace")
+    log(out)
+    check("preview=shown" in out, "the preview never showed in its host")
+    check("exit=0" in out.splitlines(), "after its host died the preview ended with %r" % out.splitlines()[-1:])
+
+
 def case_scene_and_key(env):
     """/s: the scene at its layout positions, the car moving, F10 ends it (0)."""
     layout = Layout(env)

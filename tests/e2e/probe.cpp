@@ -8,6 +8,9 @@
 //                                                 icon, owner; OK; exit code
 //   probe box TIMEOUT_MS CAPTION [ok]             a box of any program
 //   probe preview TIMEOUT_MS EXE SYNC_DIR         host window for "/p"
+//   probe host-window TIMEOUT_MS SYNC_DIR         a preview host that never
+//                                                 destroys its window (killed)
+//   probe launch-preview TIMEOUT_MS EXE SYNC_DIR  "/p" into that host; exit code
 //   probe wait-window TIMEOUT_MS CLASS            a visible top-level window
 //   probe send TIMEOUT_MS CLASS MSG WPARAM LPARAM SendMessage, its result
 //   probe post CLASS MSG WPARAM LPARAM            PostMessage
@@ -402,6 +405,53 @@ int Preview(DWORD timeout_ms, const std::wstring& exe, const std::wstring& sync_
     return WaitExit(child, timeout_ms) ? 0 : 3;
 }
 
+void WriteText(const std::wstring& path, const std::string& text) {
+    HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD written = 0;
+    WriteFile(f, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    CloseHandle(f);
+}
+
+std::string ReadText(const std::wstring& path) {
+    HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return {};
+    char buffer[64] = {};
+    DWORD read = 0;
+    ReadFile(f, buffer, sizeof(buffer) - 1, &read, nullptr);
+    CloseHandle(f);
+    return std::string(buffer, read);
+}
+
+// A preview host whose process is meant to be killed while the preview runs:
+// it writes its window's handle to SYNC_DIR/hwnd and then only keeps the
+// window alive.
+int HostWindow(DWORD timeout_ms, const std::wstring& sync_dir) {
+    HWND host = MakePlainWindow(L"ZelvatoProbeHost", 100, 80, 350, 262, WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN);
+    if (host == nullptr) return 2;
+    WriteText(sync_dir + L"\\hwnd", std::to_string(static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(host))));
+    Pump(timeout_ms);
+    return 0;
+}
+
+int LaunchPreview(DWORD timeout_ms, const std::wstring& exe, const std::wstring& sync_dir) {
+    const ULONGLONG end = GetTickCount64() + timeout_ms;
+    std::string handle;
+    while ((handle = ReadText(sync_dir + L"\\hwnd")).empty() && GetTickCount64() < end) Pump(20);
+    HWND host = reinterpret_cast<HWND>(static_cast<std::intptr_t>(std::atoi(handle.c_str())));
+    Child child = Launch({exe, L"/p", zelvato::win32::Widen(handle)});
+    if (!child.started) return 2;
+    HWND preview = nullptr;
+    while (GetTickCount64() < end && !Exited(child)) {
+        preview = FindWindowExW(host, nullptr, L"TPrvForm", nullptr);
+        if (preview != nullptr && IsWindowVisible(preview)) break;
+        preview = nullptr;
+        Pump(20);
+    }
+    Print(std::string("preview=") + (preview != nullptr ? "shown" : "none"));
+    WriteText(sync_dir + L"\\shown", "1");
+    return WaitExit(child, static_cast<DWORD>(end > GetTickCount64() ? end - GetTickCount64() : 1)) ? 0 : 3;
+}
+
 void PrintControl(const zelvato::Control& c) {
     Print("control=" + c.Name() + " " + std::to_string(c.Left()) + " " + std::to_string(c.Top()) + " " +
           std::to_string(c.Width()) + " " + std::to_string(c.Height()));
@@ -489,6 +539,8 @@ int wmain(int argc, wchar_t** argv) {
     if (a.size() >= 4 && a[1] == L"box") return Box(Number(a[2]), CaptionFor(a[3]), a.size() > 4 && a[4] == L"ok");
     if (a.size() == 5 && a[1] == L"preview") return Preview(Number(a[2]), a[3], a[4]);
     if (a.size() == 4 && a[1] == L"wait-window") return WaitWindowCommand(Number(a[2]), a[3]);
+    if (a.size() == 4 && a[1] == L"host-window") return HostWindow(Number(a[2]), a[3]);
+    if (a.size() == 5 && a[1] == L"launch-preview") return LaunchPreview(Number(a[2]), a[3], a[4]);
     if (a.size() == 7 && a[1] == L"send") {
         return Send(Number(a[2]), a[3], Number(a[4]), Number(a[5]), static_cast<LPARAM>(Number(a[6])));
     }

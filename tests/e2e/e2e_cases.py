@@ -290,22 +290,12 @@ def case_startup_failures(env):
           "stale handle: message %r, not the system error 1400 and its description" % rest)
 
 
-def case_preview(env):
-    """/p <handle> from a 350x262 host: a child window of style 0x46000000 at
-    0,0 with the host's size; clicks and keys over it end nothing; destroying
-    the host ends the program with code 0.
-
-    What the child draws is not looked at here: Wine (8.0) does not put the
-    painting of a child window on screen when the child belongs to another
-    process than its parent, which is exactly the preview's arrangement (a
-    child window of this helper's own, painted red, stays as invisible). The
-    still stretched over the form is checked natively on the composed frame
-    (screensaver_preview_form_test), through the same presentation code that
-    the full-screen cases see on screen."""
-    sync = os.path.join(env.work, "sync")
+def run_preview(env, name, switch="/p", framed=False, poke=False):
+    """Hosts a preview with the probe; returns its report as a dict."""
+    sync = os.path.join(env.work, name)
     os.makedirs(sync, exist_ok=True)
-    host = subprocess.Popen(["wine", env.probe_exe, "preview", "60000", env.winpath(env.scr), env.winpath(sync)],
-                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    args = ["wine", env.probe_exe, "preview", "60000", env.winpath(env.scr), env.winpath(sync), switch]
+    host = subprocess.Popen(args + (["framed"] if framed else []), stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
     env.started.append(host)
     ready = os.path.join(sync, "ready")
     end = time.time() + 90
@@ -316,30 +306,56 @@ def case_preview(env):
         raise Failure("the preview never showed:\n" + out)
     time.sleep(0.2)
     left, top, right, bottom = (int(v) for v in open(ready).read().split(","))
-    check((right - left, bottom - top) == (350, 262), "the host window is %dx%d" % (right - left, bottom - top))
-    env.shot("preview")
-    # Input over the preview ends nothing.
-    env.xdotool("mousemove", left + 175, top + 131)
-    env.xdotool("click", "1")
-    env.xdotool("key", "a")
-    env.xdotool("mousemove", left + 100, top + 100)
-    time.sleep(1.0)
+    env.shot(name)
+    if poke:
+        # Input over the preview ends nothing.
+        env.xdotool("mousemove", left + 175, top + 131)
+        env.xdotool("click", "1")
+        env.xdotool("key", "a")
+        env.xdotool("mousemove", left + 100, top + 100)
+        time.sleep(1.0)
     open(os.path.join(sync, "go"), "w").close()
     out = host.communicate(timeout=90)[0].decode("utf-8", "replace")
     log(out)
-    values = {}
+    values = {"host_size": (right - left, bottom - top)}
     for line in out.splitlines():
         key, _, value = line.partition("=")
         values[key] = value
-    check(values.get("class") == "TPrvForm", "the child window's class is %s" % values.get("class"))
-    check(values.get("style") == str(0x46000000), "the child window's style is %s, not 0x46000000"
-          % values.get("style"))
-    check(values.get("visible") == "1", "the child window is not visible")
+    check(values.get("class") == "TPrvForm", "%s: the child window's class is %s" % (name, values.get("class")))
+    check(values.get("style") == str(0x46000000), "%s: the child window's style is %s, not 0x46000000"
+          % (name, values.get("style")))
+    check(values.get("visible") == "1", "%s: the child window is not visible" % name)
+    check(values.get("same_process") == "1", "%s: the child belongs to another process than the one started" % name)
+    check(values.get("program_visible_top_level") == "0", "%s: the program showed a window of its own" % name)
+    check(values.get("alive_before_destroy") == "1", "%s: the preview ended before its host was destroyed" % name)
+    check(values.get("exit") == "0", "%s: after its host was destroyed the program ended with %s"
+          % (name, values.get("exit")))
+    return values
+
+
+def case_preview(env):
+    """/p <handle> from a 350x262 host: a child window of style 0x46000000 at
+    0,0 with the host's size; clicks and keys over it end nothing; destroying
+    the host ends the program with code 0. "/P" does the same, and in a host
+    with a frame the preview takes the host's outer size from the client
+    area's origin.
+
+    What the child draws is not looked at here: Wine (8.0) does not put the
+    painting of a child window on screen when the child belongs to another
+    process than its parent, which is exactly the preview's arrangement (a
+    child window of this helper's own, painted red, stays as invisible). The
+    still stretched over the form is checked natively on the composed frame
+    (screensaver_preview_form_test), through the same presentation code that
+    the full-screen cases see on screen."""
+    values = run_preview(env, "preview", poke=True)
+    check(values["host_size"] == (350, 262), "the host window is %dx%d" % values["host_size"])
     check(values.get("child_rect") == "0,0,350,262", "the child lies at %s in its host" % values.get("child_rect"))
-    check(values.get("same_process") == "1", "the child window belongs to another process than the one started")
-    check(values.get("program_visible_top_level") == "0", "the program showed a window of its own")
-    check(values.get("alive_before_destroy") == "1", "the preview ended before its host was destroyed")
-    check(values.get("exit") == "0", "after its host was destroyed the program ended with %s" % values.get("exit"))
+    values = run_preview(env, "preview-framed", switch="/P", framed=True)
+    width, height = values["host_size"]
+    client = [int(v) for v in values.get("host_client", "0,0,0,0").split(",")]
+    check(client[2] < width and client[3] < height, "the framed host has no frame (client %s)" % client)
+    check(values.get("child_rect") == "0,0,%d,%d" % (width, height),
+          "in a framed %dx%d host the child lies at %s" % (width, height, values.get("child_rect")))
 
 
 def case_preview_host_killed(env):

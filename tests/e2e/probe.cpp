@@ -7,7 +7,8 @@
 //   probe msgbox TIMEOUT_MS CAPTION EXE [ARGS...] a box of the program: text,
 //                                                 icon, owner; OK; exit code
 //   probe box TIMEOUT_MS CAPTION [ok]             a box of any program
-//   probe preview TIMEOUT_MS EXE SYNC_DIR         host window for "/p"
+//   probe preview TIMEOUT_MS EXE SYNC_DIR [SWITCH [framed]]
+//                                                 host window for "/p"
 //   probe host-window TIMEOUT_MS SYNC_DIR         a preview host that never
 //                                                 destroys its window (killed)
 //   probe launch-preview TIMEOUT_MS EXE SYNC_DIR  "/p" into that host; exit code
@@ -352,15 +353,20 @@ bool FileExists(const std::wstring& path) { return GetFileAttributesW(path.c_str
 // goes to "/p". Once the preview shows, SYNC_DIR/ready is written with the
 // host's rectangle; the driver looks at the screen and writes SYNC_DIR/go,
 // and the host is destroyed.
-int Preview(DWORD timeout_ms, const std::wstring& exe, const std::wstring& sync_dir) {
-    HWND host = MakePlainWindow(L"ZelvatoProbePreviewHost", 100, 80, 350, 262, WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN);
+int Preview(DWORD timeout_ms, const std::wstring& exe, const std::wstring& sync_dir, const std::wstring& option,
+            bool framed) {
+    // Framed: a caption and a sizing border around the client area, whose
+    // outer size the preview takes all the same.
+    const DWORD style = (framed ? WS_OVERLAPPED | WS_CAPTION | WS_THICKFRAME : WS_POPUP) | WS_VISIBLE | WS_CLIPCHILDREN;
+    HWND host = MakePlainWindow(framed ? L"ZelvatoProbeFramedHost" : L"ZelvatoProbePreviewHost", 100, 80, 350, 262,
+                                style);
     if (host == nullptr) {
         Print("error=no host window");
         return 2;
     }
     Pump(100);
     const auto handle = static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(host));
-    Child child = Launch({exe, L"/p", std::to_wstring(handle)});
+    Child child = Launch({exe, option, std::to_wstring(handle)});
     if (!child.started) return 2;
     const ULONGLONG end = GetTickCount64() + timeout_ms;
     HWND preview = nullptr;
@@ -388,6 +394,9 @@ int Preview(DWORD timeout_ms, const std::wstring& exe, const std::wstring& sync_
     Print("exstyle=" + std::to_string(GetWindowLongW(preview, GWL_EXSTYLE)));
     Print("child_rect=" + RectText(child_rect));
     Print("host_rect=" + RectText(host_rect));
+    RECT client{};
+    GetClientRect(host, &client);
+    Print("host_client=" + RectText(client));
     Print("same_process=" + std::string(child_pid == child.info.dwProcessId ? "1" : "0"));
     int others = 0;
     for (HWND w : TopLevelWindowsOf(child.info.dwProcessId)) others += IsWindowVisible(w) ? 1 : 0;
@@ -537,7 +546,9 @@ int wmain(int argc, wchar_t** argv) {
     if (a.size() >= 4 && a[1] == L"run") return Run(Number(a[2]), rest(3));
     if (a.size() >= 5 && a[1] == L"msgbox") return MsgBox(Number(a[2]), CaptionFor(a[3]), rest(4));
     if (a.size() >= 4 && a[1] == L"box") return Box(Number(a[2]), CaptionFor(a[3]), a.size() > 4 && a[4] == L"ok");
-    if (a.size() == 5 && a[1] == L"preview") return Preview(Number(a[2]), a[3], a[4]);
+    if (a.size() >= 5 && a.size() <= 7 && a[1] == L"preview") {
+        return Preview(Number(a[2]), a[3], a[4], a.size() > 5 ? a[5] : L"/p", a.size() > 6 && a[6] == L"framed");
+    }
     if (a.size() == 4 && a[1] == L"wait-window") return WaitWindowCommand(Number(a[2]), a[3]);
     if (a.size() == 4 && a[1] == L"host-window") return HostWindow(Number(a[2]), a[3]);
     if (a.size() == 5 && a[1] == L"launch-preview") return LaunchPreview(Number(a[2]), a[3], a[4]);

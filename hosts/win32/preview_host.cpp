@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "hosts/win32/dib_presenter.h"
 #include "hosts/win32/gdi_fonts.h"
@@ -113,7 +114,8 @@ LRESULT PreviewHost::Handle(HWND window, UINT message, WPARAM wparam, LPARAM lpa
             return 0;
         }
         case WM_PAINT: {
-            presenter_.Update(compositor_.Frame(), compositor_.Compose(form_));
+            const std::vector<Rect> changed = compositor_.Compose(form_);
+            presenter_.Update(compositor_.Frame(), changed);
             PAINTSTRUCT ps;
             HDC dc = BeginPaint(window, &ps);
             presenter_.Paint(dc, ps.rcPaint);

@@ -41,8 +41,10 @@ void Win32Desktop::InputMethodOff() {
 
 MonotonicClock::MonotonicClock() {
     QueryPerformanceFrequency(&frequency_);
-    QueryPerformanceCounter(&start_);
+    Restart();
 }
+
+void MonotonicClock::Restart() { QueryPerformanceCounter(&start_); }
 
 Millis MonotonicClock::Now() const {
     LARGE_INTEGER now{};

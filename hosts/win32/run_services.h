@@ -56,10 +56,11 @@ private:
     HWND scene_;
 };
 
-// Milliseconds since the clock was made, for the timer scheduler.
+// Milliseconds since the clock was made or restarted, for the timer scheduler.
 class MonotonicClock {
 public:
     MonotonicClock();
+    void Restart();
     Millis Now() const;
 
 private:

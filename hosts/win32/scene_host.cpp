@@ -66,7 +66,6 @@ private:
 
 SceneHost::SceneHost(HINSTANCE instance, HWND application) : instance_(instance), application_(application) {
     const PrimaryScreen screen = QueryPrimaryScreen();
-    // Time 0 of the scheduler is now: the form's timers count from here.
     form_ = LoadSceneForm(fonts_, timers_, Screen{screen.width, screen.height, screen.pixels_per_inch});
     CreateWindows();
     desktop_ = std::make_unique<Win32Desktop>(application_, window_);
@@ -108,10 +107,15 @@ void SceneHost::CreateWindows() {
 }
 
 int SceneHost::Run() {
+    // The scheduler's time 0 is the start of the show: Timer1, started by
+    // FormShow, counts its 3000 ms from there, and the elevator timer, enabled
+    // since the form was made, ticks for the first time 100 ms later.
+    clock_.Restart();
     // FormShow runs before the window is visible; what it reports is shown
     // once the scene is on screen.
     form_->FormShow(*services_);
-    presenter_.Update(compositor_.Frame(), compositor_.Compose(*form_));
+    const std::vector<Rect> first = compositor_.Compose(*form_);
+    presenter_.Update(compositor_.Frame(), first);
     for (HWND blank : blanks_) ShowWindow(blank, SW_SHOWNA);
     ShowWindow(window_, SW_SHOW);
     SetForegroundWindow(window_);

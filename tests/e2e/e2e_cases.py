@@ -568,7 +568,7 @@ def case_scene_high_dpi(env):
         d96 = mean_difference(pixels, layout96.rect("ImgKanban"), os.path.join(forms, "ImgKanban.jpg"))
         log("signboard: difference %.1f at the 144 layout, %.1f at the 96 one" % (d, d96))
         check(d96 > d + 10, "the signboard shows where the 96 layout would put it as well")
-        end_with_key(env, proc, "Escape")
+        end_with_key(env, proc, "a")  # a plain key: WM_KEYDOWN, where F10 above is WM_SYSKEYDOWN
     finally:
         set_screen_dpi(env, None)
 

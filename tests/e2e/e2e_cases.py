@@ -457,14 +457,18 @@ def case_scene_mouse_move(env):
 
 
 def case_scene_click_building(env):
-    """A press on the building picture ends the run with exit code 0."""
+    """A press on the building picture ends the run with exit code 0. The
+    program runs from a folder named in Japanese, with a blank in it: the data
+    folder beside it is found and read all the same (no error box)."""
+    folder = copy_of_dist(env, "ゼルバート 確認", lambda n: True)
     layout = Layout(env)
     hl, _, hw, _ = layout.rect("ImgHaikei")
     # Right of where ten waiting passengers could reach, in floor 2's room.
     spot = (hl + hw - 6, layout.floor_top[2] - layout.rect("ImgHito")[3] - 10)
-    proc = start_scene(env, pointer=spot)
+    proc = start_scene(env, folder, pointer=spot)
     wait_for_car(env, layout)
-    time.sleep(1.0)
+    rc, values = env.probe("box", 2000, "zelvato")
+    check(first(values, "box") == "none", "running from %s, an error box is up: %s" % (folder, values))
     check(alive(proc), "the scene ended before the click")
     env.xdotool("click", 1)
     rc = wait_exit(proc, 20)
@@ -585,9 +589,10 @@ def copy_of_dist(env, name, keep):
 
 
 def case_missing_backdrops(env):
-    """The backdrop photographs missing: the error box names the file, and the
+    """The backdrop photographs missing: the error box names the file (in a
+    folder named in Japanese, so the name crosses to the box intact), and the
     scene goes on behind it; a close from outside ends it with code 0."""
-    folder = copy_of_dist(env, "no-backdrops", lambda n: n.lower().startswith("hito"))
+    folder = copy_of_dist(env, "背景なし", lambda n: n.lower().startswith("hito"))
     check(len(os.listdir(os.path.join(folder, "ZelvatoData"))) == 5, "the figure pictures are missing from the dist")
     layout = Layout(env)
     proc = start_scene(env, folder, pointer=(40, 40))

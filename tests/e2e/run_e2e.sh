@@ -27,6 +27,10 @@ zelvato_wine_init "$WINEPREFIX"
 exec 8>"$WINEPREFIX.e2e.lock"
 flock -w 600 8
 
+# Unix file names are UTF-8 for Wine too, so that folders named in Japanese
+# map to the same names on the Windows side.
+export LC_ALL=C.UTF-8
+
 work=$zelvato_wine_build_dir/e2e-work/$case_name
 rm -rf "$work"
 mkdir -p "$work"

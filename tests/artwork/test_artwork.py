@@ -269,6 +269,19 @@ class ArtworkTest(unittest.TestCase):
                     self.assertGreaterEqual(got_size[1], 1080)
                 check(self, path, rgb(path) if fmt != "ICO" else None)
 
+    def test_preview_still(self):
+        # Rendered from the scene by preview_still.py rather than drawn by the
+        # generator: a baseline JPEG of the preview's size that shows the
+        # photograph, the building and its lit signboard.
+        path = os.path.join(ROOT, FORMS + "Image1.jpg")
+        marker, jfif = jpeg_frame(read(path))
+        self.assertTrue(jfif)
+        self.assertEqual(marker, 0xC0)
+        with Image.open(path) as im:
+            self.assertEqual((im.format, im.size), ("JPEG", (350, 262)))
+            small = np.asarray(im.convert("RGB"), dtype=np.float64)
+        self.assertGreater(len(np.unique(small.reshape(-1, 3), axis=0)), 5000, "a rendered scene, not a flat fill")
+
     def test_backdrops_differ(self):
         small = []
         for i in range(6):

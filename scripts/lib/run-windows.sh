@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# scripts/run --windows: builds the Windows programs and runs Zelvato.scr /s
+# under Wine. On a desktop it runs on that display until a key or the mouse
+# ends it; without a display it runs on a private Xvfb for a few seconds and
+# leaves a screenshot in out/.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/../.."
+source scripts/lib/deps.sh
+zelvato_require "${zelvato_native_packages[@]}" "${zelvato_windows_packages[@]}"
+
+mkdir -p build out
+scripts/lib/windows-deps.sh build/windows-deps
+cmake --preset windows >build/configure-windows.log 2>&1 || { tail -n 40 build/configure-windows.log >&2; exit 1; }
+cmake --build --preset windows -j "$(nproc)" >build/build-windows.log 2>&1 || {
+    grep -E 'error' -A3 build/build-windows.log >&2 || tail -n 40 build/build-windows.log >&2
+    exit 1
+}
+source scripts/lib/wine-env.sh build/windows
+zelvato_wine_init
+
+if [[ -n ${DISPLAY:-} ]]; then
+    echo "Running dist/windows/Zelvato.scr /s under Wine: press a key or move the mouse to end it."
+    exec wine dist/windows/Zelvato.scr /s
+fi
+
+zelvato_xvfb_start 1920x1080x24
+wine dist/windows/Zelvato.scr /s &
+saver=$!
+sleep 8
+import -window root out/zelvato-windows.png
+xdotool key space || true
+wait "$saver" || true
+zelvato_xvfb_stop
+echo "No display here: ran Zelvato.scr /s on a private 1920x1080 X server; screenshot: $(pwd)/out/zelvato-windows.png"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ostream>
 #include <string>
 
 #include "screensaver/scene_form.h"
@@ -30,6 +31,9 @@ struct GeometryRow {
     Rect okujo, kanban;
     std::array<int, 6> floor_top;
 };
+
+// Names the row by its screen in test names and failure messages.
+void PrintTo(const GeometryRow& row, std::ostream* os) { *os << row.width << "x" << row.height; }
 
 class SceneGeometry : public ::testing::TestWithParam<GeometryRow> {};
 

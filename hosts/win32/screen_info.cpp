@@ -52,17 +52,4 @@ std::vector<RECT> OtherMonitors() {
     return rects;
 }
 
-std::string ProgramPath() {
-    std::wstring path(MAX_PATH, L'\0');
-    while (true) {
-        const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (n < path.size()) {
-            path.resize(n);
-            break;
-        }
-        path.resize(path.size() * 2);
-    }
-    return Narrow(path);
-}
-
 }  // namespace zelvato::win32

@@ -1,4 +1,4 @@
-// What the host asks the system about the desktop and the program itself.
+// What the host asks the system about the desktop.
 #pragma once
 
 #include <windows.h>
@@ -20,8 +20,5 @@ PrimaryScreen QueryPrimaryScreen();
 
 // The rectangles of every monitor but the primary one, in desktop coordinates.
 std::vector<RECT> OtherMonitors();
-
-// The full path of the running program, UTF-8.
-std::string ProgramPath();
 
 }  // namespace zelvato::win32

@@ -21,4 +21,17 @@ std::string Narrow(std::wstring_view utf16) {
     return out;
 }
 
+std::string ProgramPath() {
+    std::wstring path(MAX_PATH, L'\0');
+    while (true) {
+        const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (n == 0) return {};
+        if (n < path.size()) {
+            path.resize(n);
+            return Narrow(path);
+        }
+        path.resize(path.size() * 2);
+    }
+}
+
 }  // namespace zelvato::win32

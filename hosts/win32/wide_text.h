@@ -9,4 +9,7 @@ namespace zelvato::win32 {
 std::wstring Widen(std::string_view utf8);
 std::string Narrow(std::wstring_view utf16);
 
+// The full path of the running program, UTF-8, however long it is.
+std::string ProgramPath();
+
 }  // namespace zelvato::win32

@@ -2,9 +2,12 @@
 
 #include <cwchar>
 
-#include "installer/win32/win32_text.h"
+#include "hosts/win32/wide_text.h"
 
 namespace zelvato::installer {
+
+using win32::Narrow;
+using win32::Widen;
 
 namespace {
 

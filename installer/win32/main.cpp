@@ -6,7 +6,7 @@
 #include "installer/installer_form.h"
 #include "installer/win32/installer_window.h"
 #include "installer/win32/win32_install_system.h"
-#include "installer/win32/win32_text.h"
+#include "hosts/win32/wide_text.h"
 
 namespace {
 
@@ -21,10 +21,11 @@ int ScreenPixelsPerInch() {
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {
     using namespace zelvato::installer;
+    using zelvato::win32::Widen;
     // The shell may hand the readme to an extension that needs COM.
     const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
 
-    const std::string program_path = Narrow(ModulePath());
+    const std::string program_path = zelvato::win32::ProgramPath();
     Win32InstallSystem system;
     Win32MessageDialog dialog(Widen(ApplicationTitle(program_path)));
     InstallerWindow window(instance, ScaledForDensity(Form1Design(), ScreenPixelsPerInch()));

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>  // jpeglib.h needs FILE and size_t declared first
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,16 +16,14 @@
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>
-
 #include "screensaver/scene_form.h"
 #include "tests/unit/test_fonts.h"
+#include "tests/unit/toolkit_picture_fixtures.h"
 #include "toolkit/paths.h"
 #include "toolkit/std_file_reader.h"
 
 namespace zelvato::testing {
 
-using Bytes = std::vector<std::uint8_t>;
 
 // Each data picture gets its own width, so the picture a control holds tells
 // which file it came from.
@@ -35,75 +32,18 @@ inline int FigureWidth(int m) { return 4 + m; }
 
 // An uncompressed 24-bit bottom-up bitmap of one colour.
 inline Bytes TinyBmp(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-    const int row = (width * 3 + 3) / 4 * 4;
-    const std::uint32_t image = static_cast<std::uint32_t>(row * height);
-    Bytes out;
-    auto put16 = [&](std::uint32_t v) {
-        out.push_back(static_cast<std::uint8_t>(v));
-        out.push_back(static_cast<std::uint8_t>(v >> 8));
-    };
-    auto put32 = [&](std::uint32_t v) {
-        put16(v & 0xFFFF);
-        put16(v >> 16);
-    };
-    out.push_back('B');
-    out.push_back('M');
-    put32(14 + 40 + image);
-    put32(0);
-    put32(14 + 40);
-    put32(40);
-    put32(static_cast<std::uint32_t>(width));
-    put32(static_cast<std::uint32_t>(height));
-    put16(1);
-    put16(24);
-    put32(0);
-    put32(image);
-    put32(2835);
-    put32(2835);
-    put32(0);
-    put32(0);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            out.push_back(b);
-            out.push_back(g);
-            out.push_back(r);
-        }
-        for (int pad = width * 3; pad < row; ++pad) out.push_back(0);
-    }
-    return out;
+    BmpFile file;
+    file.width = width;
+    file.height = height;
+    file.pixels = StoreRows(Pixmap(width, height, MakePixel(r, g, b)), 24, false, {}, {});
+    return WriteBmp(file);
 }
 
 // A baseline JPEG of one colour, encoded by libjpeg.
 inline Bytes TinyJpeg(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-    jpeg_compress_struct cinfo{};
-    jpeg_error_mgr jerr{};
-    cinfo.err = jpeg_std_error(&jerr);
-    jpeg_create_compress(&cinfo);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &buffer, &size);
-    cinfo.image_width = static_cast<JDIMENSION>(width);
-    cinfo.image_height = static_cast<JDIMENSION>(height);
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 90, TRUE);
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<JSAMPLE> line(static_cast<std::size_t>(width) * 3);
-    for (int x = 0; x < width; ++x) {
-        line[static_cast<std::size_t>(x) * 3] = r;
-        line[static_cast<std::size_t>(x) * 3 + 1] = g;
-        line[static_cast<std::size_t>(x) * 3 + 2] = b;
-    }
-    while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW rows[1] = {line.data()};
-        jpeg_write_scanlines(&cinfo, rows, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    Bytes out(buffer, buffer + size);
-    jpeg_destroy_compress(&cinfo);
-    std::free(buffer);
-    return out;
+    JpegOptions options;
+    options.quality = 90;
+    return EncodeJpeg(Pixmap(width, height, MakePixel(r, g, b)), options);
 }
 
 // A folder of its own under the system's temporary folder, removed with it.

@@ -27,24 +27,13 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 # which Wine's own dialogs and window captions draw with.
 zelvato_wine_packages=(wine wine64 fonts-wine xvfb)
 
-# Installs whichever of the packages is missing (one apt-get update first).
+# shellcheck source=scripts/lib/deps.sh
+source "$(dirname "${BASH_SOURCE[0]}")/deps.sh"
+
+# Installs whichever of the packages is missing.
 zelvato_wine_require() {
     [[ ${zelvato_wine_required:-} == 1 ]] && return 0
-    local p missing=()
-    for p in "${zelvato_wine_packages[@]}"; do
-        dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q '^install ok installed$' ||
-            missing+=("$p")
-    done
-    if ((${#missing[@]} > 0)); then
-        local sudo_cmd=()
-        [[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo)
-        echo "zelvato: installing ${missing[*]}" >&2
-        "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive \
-            apt-get -o DPkg::Lock::Timeout=600 -qq update >/dev/null || return 1
-        "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive \
-            apt-get -o DPkg::Lock::Timeout=600 -qq install -y --no-install-recommends \
-            "${missing[@]}" >/dev/null || return 1
-    fi
+    zelvato_require "${zelvato_wine_packages[@]}" || return 1
     zelvato_wine_required=1
 }
 

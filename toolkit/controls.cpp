@@ -22,8 +22,8 @@ void Control::SetBounds(int left, int top, int width, int height) {
 
 void Control::SetVisible(bool v) {
     if (v == visible_) return;
-    visible_ = true;  // so that the bounds are invalidated either way
-    InvalidateSelf();
+    // Shown or hidden, the same area changes.
+    owner_.Invalidate(bounds_);
     visible_ = v;
 }
 

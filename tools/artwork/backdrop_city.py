@@ -5,8 +5,8 @@ import numpy as np
 import city
 
 from canvas import F, blur, disc, fbm, finish, grid, over, ramp, rng, shapes_mask, splat
-from scenery import (bloom, clouds, layer, reflect, ridge, sky, stars,
-                     sun_glow, water_ripples)
+from scenery import (birds, bloom, clouds, layer, reflect, ridge, sky, stars,
+                     sun_glow, vignette, water_ripples)
 
 
 def city_night(w, h, seed):
@@ -73,9 +73,7 @@ def city_night(w, h, seed):
     reflect(img, r, bank + int(6 * s), 0.5, (6, 8, 18), 3 * s, stretch=int(4 * s),
             lights=lights, streak=int(30 * s))
     water_ripples(img, r, bank + int(6 * s), 0.6, 4 * s)
-    # vignette like a lens
-    d = (x - 0.5) ** 2 + ((y - 0.5) * 0.8) ** 2
-    img *= (F(1.0) - F(0.55) * d)[..., None]
+    vignette(img, x, y, 0.55)
     return finish(img, r)
 
 
@@ -210,12 +208,6 @@ def harbour_dusk(w, h, seed):
             lights=lights, streak=int(30 * s))
     water_ripples(img, r, water, 0.5, 4 * s)
     # gulls
-    gulls = []
-    for _ in range(7):
-        gx, gy, gs = r.uniform(0.05, 0.45) * w, r.uniform(0.12, 0.35) * h, r.uniform(5, 11) * s
-        gulls.append(("line", [(gx - gs, gy - gs * 0.3), (gx - gs * 0.4, gy - gs * 0.45), (gx, gy),
-                               (gx + gs * 0.4, gy - gs * 0.45), (gx + gs, gy - gs * 0.3)], 1.3 * s))
-    over(img, (40, 30, 50), shapes_mask(h, w, gulls))
-    d = (x - 0.5) ** 2 + ((y - 0.5) * 0.8) ** 2
-    img *= (F(1.0) - F(0.5) * d)[..., None]
+    birds(img, r, 7, (0.05, 0.45), (0.12, 0.35), (5, 11), s, 1.3, (40, 30, 50))
+    vignette(img, x, y, 0.5)
     return finish(img, r)

@@ -4,8 +4,8 @@ import numpy as np
 
 from canvas import (F, blur, disc, fbm, finish, grid, over, paint, ramp, ridge_mask, rng,
                     shapes_mask, smoothstep, splat)
-from scenery import (bloom, clouds, layer, reflect, ridge, sky, stars,
-                     sun_glow, water_ripples)
+from scenery import (birds, bloom, clouds, layer, reflect, ridge, sky, stars,
+                     sun_glow, vignette, water_ripples)
 
 
 def _mountain(img, r, ridge_y, color, lit_color, haze_color, haze, snow=0.0, rough=70):
@@ -109,14 +109,8 @@ def mountains_dawn(w, h, seed):
     reflect(img, r, lake_y, 0.75, (40, 46, 70), 1.5 * s, stretch=int(2 * s))
     water_ripples(img, r, lake_y, 0.3, 3 * s)
     # a few birds over the valley
-    birds = []
-    for _ in range(5):
-        gx, gy, gs = r.uniform(0.05, 0.4) * w, r.uniform(0.2, 0.35) * h, r.uniform(4, 8) * s
-        birds.append(("line", [(gx - gs, gy - gs * 0.3), (gx - gs * 0.4, gy - gs * 0.45), (gx, gy),
-                               (gx + gs * 0.4, gy - gs * 0.45), (gx + gs, gy - gs * 0.3)], 1.2 * s))
-    over(img, (60, 50, 70), shapes_mask(h, w, birds))
-    d = (x - 0.5) ** 2 + ((y - 0.5) * 0.8) ** 2
-    img *= (F(1.0) - F(0.4) * d)[..., None]
+    birds(img, r, 5, (0.05, 0.4), (0.2, 0.35), (4, 8), s, 1.2, (60, 50, 70))
+    vignette(img, x, y, 0.4)
     return finish(img, r)
 
 
@@ -212,14 +206,8 @@ def sea_sunset(w, h, seed):
     refl = shapes_mask(h, w, [("poly", [(bx - 26 * s, by + 1), (bx + 28 * s, by + 1), (bx + 20 * s, by + 30 * s),
                                          (bx - 18 * s, by + 30 * s)])])
     over(img, (60, 30, 40), refl * F(0.5) * np.clip(fbm(r, h, w, 3, 2, 6.0) + 0.6, 0, 1))
-    birds = []
-    for _ in range(6):
-        gx2, gy2, gs = r.uniform(0.04, 0.3) * w, r.uniform(0.15, 0.4) * h, r.uniform(5, 10) * s
-        birds.append(("line", [(gx2 - gs, gy2 - gs * 0.3), (gx2 - gs * 0.4, gy2 - gs * 0.45), (gx2, gy2),
-                               (gx2 + gs * 0.4, gy2 - gs * 0.45), (gx2 + gs, gy2 - gs * 0.3)], 1.3 * s))
-    over(img, (40, 20, 40), shapes_mask(h, w, birds))
-    d = (x - 0.5) ** 2 + ((y - 0.5) * 0.8) ** 2
-    img *= (F(1.0) - F(0.55) * d)[..., None]
+    birds(img, r, 6, (0.04, 0.3), (0.15, 0.4), (5, 10), s, 1.3, (40, 20, 40))
+    vignette(img, x, y, 0.55)
     return finish(img, r)
 
 
@@ -314,6 +302,5 @@ def starry_hills(w, h, seed):
     m = fbm(r, h, w, 200 * s, 4, 4.0)
     mist = np.exp(-((py - h * 0.80) / (30 * s)) ** 2) * np.clip(m + 0.3, 0, 1) * 0.25
     over(img, (40, 52, 74), mist)
-    d = (x - 0.5) ** 2 + ((y - 0.5) * 0.8) ** 2
-    img *= (F(1.0) - F(0.5) * d)[..., None]
+    vignette(img, x, y, 0.5)
     return finish(img, r, grain=1.3)

@@ -3,7 +3,7 @@
 import numpy as np
 
 from canvas import F, blur, fbm, finish, grid, over, paint, ramp, ridge_mask, rng, splat
-from scenery import bloom, clouds, layer, ridge, sky, stars
+from scenery import bloom, clouds, layer, ridge, sky, stars, vignette
 
 
 WALLS = [(150, 70, 58), (166, 130, 84), (90, 100, 124), (130, 116, 100), (110, 60, 60), (150, 150, 140),
@@ -170,8 +170,7 @@ def snowy_town(w, h, seed):
         if blur_r:
             buf = blur(buf, blur_r)
         img += buf * F(size)
-    d = (x - 0.5) ** 2 + ((y - 0.5) * 0.8) ** 2
-    img *= (F(1.0) - F(0.5) * d)[..., None]
+    vignette(img, x, y, 0.5)
     return finish(img, r)
 
 

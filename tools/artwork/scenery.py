@@ -3,7 +3,7 @@
 import numpy as np
 
 from canvas import (F, blur, fbm, grid, noise1d, over, ramp, ridge_mask,
-                    smoothstep, splat)
+                    shapes_mask, smoothstep, splat)
 
 
 def sky(h, w, stops, horizon=1.0):
@@ -126,3 +126,21 @@ def water_ripples(img, r, y0, strength, cell=4.0):
     dark = smoothstep(-0.5, -0.15, -fbm(r, n, w, cell * 1.5, 2, aspect=18.0)) * F(0.25) * depth
     img[y0:] *= (F(1.0) + rip - dark)[..., None]
     return img
+
+
+def vignette(img, x, y, strength):
+    """Darkens the corners as a camera lens does."""
+    d = (x - 0.5) ** 2 + ((y - 0.5) * 0.8) ** 2
+    img *= (F(1.0) - F(strength) * d)[..., None]
+
+
+def birds(img, r, count, xs, ys, sizes, s, width, color):
+    """A flock of small birds as drawn strokes; xs and ys are ranges of the
+    picture's width and height, sizes a range of design pixels."""
+    h, w = img.shape[:2]
+    flock = []
+    for _ in range(count):
+        gx, gy, gs = r.uniform(*xs) * w, r.uniform(*ys) * h, r.uniform(*sizes) * s
+        flock.append(("line", [(gx - gs, gy - gs * 0.3), (gx - gs * 0.4, gy - gs * 0.45), (gx, gy),
+                               (gx + gs * 0.4, gy - gs * 0.45), (gx + gs, gy - gs * 0.3)], width * s))
+    over(img, color, shapes_mask(h, w, flock))

@@ -6,14 +6,12 @@
 
 #include <sys/resource.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
-#include "hosts/freetype/freetype_fonts.h"
-#include "hosts/headless/headless_scene.h"
-#include "tests/unit/toolkit_picture_fixtures.h"
+#include "tests/support/picture_fixtures.h"
+#include "tests/support/real_scene.h"
+#include "tests/support/temp_folder.h"
 #include "toolkit/compositor.h"
 #include "toolkit/picture_loader.h"
 #include "toolkit/std_file_reader.h"
@@ -21,16 +19,7 @@
 namespace zelvato {
 namespace {
 
-namespace fs = std::filesystem;
-
-const std::string kDataDir = std::string(ZELVATO_SOURCE_DIR) + "/data";
-
-const FreeTypeFonts& Fonts() {
-    static const FreeTypeFonts fonts;
-    return fonts;
-}
-
-void IgnoreErrors(const std::string&) {}
+const std::string kDataDir = testing::SourceDataDir();
 
 double PeakMegabytes() {
     rusage usage{};
@@ -41,10 +30,10 @@ double PeakMegabytes() {
 // A scene that has run long enough for passengers to be about and the car to
 // be moving.
 struct RunningScene {
-    HeadlessScene scene;
+    testing::RealScene scene;
     Compositor compositor;
-    RunningScene(int w, int h) : scene(Fonts(), Screen{w, h, 96}, 1, kDataDir, IgnoreErrors) {
-        scene.RunUntil(20'000);
+    RunningScene(int w, int h) : scene(Screen{w, h, 96}, 1) {
+        scene.Run().RunUntil(20'000);
         compositor.Compose(scene.Form());
     }
 };
@@ -58,7 +47,7 @@ void BM_SceneTick(benchmark::State& state) {
         if (form.ElvDir == 0) {
             state.PauseTiming();
             while (form.ElvDir == 0) {
-                run.scene.RunUntil(run.scene.Timers().Now() + 100);
+                run.scene.Run().RunUntil(run.scene.Run().Timers().Now() + 100);
                 run.compositor.Compose(form);
             }
             state.ResumeTiming();
@@ -78,35 +67,34 @@ BENCHMARK(BM_SceneFullRedraw)->Args({1920, 1080})->Args({3840, 2160})->Unit(benc
 
 // Two photographs of the given size, written once: the change alternates
 // between them so every change reads, decodes and scales anew.
-std::string PhotoFolder(int w, int h) {
-    const fs::path dir = fs::temp_directory_path() / ("zelvato-bench-" + std::to_string(w) + "x" + std::to_string(h));
-    fs::create_directories(dir);
+testing::TempFolder PhotoFolder(int w, int h) {
+    testing::TempFolder dir("zelvato-bench");
     StdFileReader reader;
-    const PicturePtr source = LoadPictureFile(reader, kDataDir + "/ZelvatoData/tenbo0.jpg");
+    const PicturePtr source = LoadPictureFile(reader, kDataDir + "ZelvatoData/tenbo0.jpg");
     for (int n = 0; n < 2; ++n) {
         Pixmap photo(w, h);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
                 photo.At(x, y) = source->pixels.At((x * source->pixels.width / w + n * 7) % source->pixels.width,
                                                    y * source->pixels.height / h);
-        const auto bytes = testing::EncodeJpeg(photo, testing::JpegOptions{});
-        std::ofstream(dir / ("photo" + std::to_string(n) + ".jpg"), std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        testing::WriteFile(dir.Path() / ("photo" + std::to_string(n) + ".jpg"),
+                           testing::EncodeJpeg(photo, testing::JpegOptions{}));
     }
-    return dir.string();
+    return dir;
 }
 
 void BM_ChangeOfPictures(benchmark::State& state) {
     const int w = static_cast<int>(state.range(0));
     const int h = static_cast<int>(state.range(1));
-    const std::string photos = PhotoFolder(w, h);
+    const testing::TempFolder folder = PhotoFolder(w, h);
+    const std::string photos = testing::Utf8(folder.Path());
     RunningScene run(w, h);
     TElevatorScrForm& form = run.scene.Form();
     StdFileReader reader;
     int n = 0;
     for (auto _ : state) {
         form.ImgBillding->SetPicture(LoadPictureFile(reader, photos + "/photo" + std::to_string(n) + ".jpg"));
-        form.ImgOkujo->SetPicture(LoadPictureFile(reader, kDataDir + "/ZelvatoData/Hito" + std::to_string(n) + ".bmp"));
+        form.ImgOkujo->SetPicture(LoadPictureFile(reader, kDataDir + "ZelvatoData/Hito" + std::to_string(n) + ".bmp"));
         run.compositor.Compose(form);
         n ^= 1;
     }
@@ -117,7 +105,7 @@ BENCHMARK(BM_ChangeOfPictures)->Args({1920, 1080})->Args({3840, 2160})->Unit(ben
 void BM_StartUp(benchmark::State& state) {
     const Screen screen{static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 96};
     for (auto _ : state) {
-        HeadlessScene scene(Fonts(), screen, 1, kDataDir, IgnoreErrors);
+        testing::RealScene scene(screen, 1);
         Compositor compositor;
         compositor.Compose(scene.Form());
         benchmark::DoNotOptimize(compositor.Frame().pixels.data());

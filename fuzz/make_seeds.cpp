@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "tests/unit/toolkit_picture_fixtures.h"
+#include "tests/support/picture_fixtures.h"
 
 namespace {
 

@@ -38,7 +38,7 @@ bool TElevatorScrForm::AddPassenger(int f, int s) {
     ++WaitCount[f];
     ++FloorCount[f];
     sprite.SetBounds(BtnUpCall[0]->Left() + BtnUpCall[0]->Width() + ImgHito->Width() * (WaitCount[f] - 1),
-                     FloorTop_[f] - ImgHito->Height(), sprite.Width(), sprite.Height());
+                     floor_top_[f] - ImgHito->Height(), sprite.Width(), sprite.Height());
     p.QueuePos = WaitCount[f];
     sprite.SetVisible(true);
     do {

@@ -27,7 +27,7 @@ void TElevatorScrForm::ElvTimerTimer() {
 }
 
 void TElevatorScrForm::MoveCar() {
-    const int d = ElvDir * ElvStep_;
+    const int d = ElvDir * elv_step_;
     if (d == 0) return;
     ImgElv->SetTop(ImgElv->Top() + d);
     for (TLabel* lamp : LblElvFloor) lamp->SetTop(lamp->Top() + d);
@@ -41,16 +41,16 @@ void TElevatorScrForm::LocateCar() {
     const int top = ImgElv->Top();
     const int h = ImgElv->Height();
     for (int i = 0; i <= 4; ++i) {
-        if (FloorTop_[i + 1] - h < top && top <= FloorTop_[i] - h) ElvFloor = i;
+        if (floor_top_[i + 1] - h < top && top <= floor_top_[i] - h) ElvFloor = i;
     }
-    if (top >= FloorTop_[0] - h) ElvFloor = 0;
-    if (top <= FloorTop_[5] - h) ElvFloor = 5;
+    if (top >= floor_top_[0] - h) ElvFloor = 0;
+    if (top <= floor_top_[5] - h) ElvFloor = 5;
 }
 
 void TElevatorScrForm::CheckLevel() {
-    const int level = FloorTop_[ElvFloor] - ImgElv->Height();
+    const int level = floor_top_[ElvFloor] - ImgElv->Height();
     const int top = ImgElv->Top();
-    ElvAtFloor = top > level - ElvStep_ && top < level + ElvStep_;
+    ElvAtFloor = top > level - elv_step_ && top < level + elv_step_;
     if (ElvAtFloor) {
         ImgElv->SetTop(level);
         PlaceElvIndicators();
@@ -59,11 +59,11 @@ void TElevatorScrForm::CheckLevel() {
 
 void TElevatorScrForm::StopAtShaftEnds() {
     const int h = ImgElv->Height();
-    if (ImgElv->Top() == FloorTop_[0] - h) {
+    if (ImgElv->Top() == floor_top_[0] - h) {
         ElvDir = 0;
         SetLamps(true);
     }
-    if (ImgElv->Top() == FloorTop_[5] - h) {
+    if (ImgElv->Top() == floor_top_[5] - h) {
         ElvDir = 0;
         SetLamps(false);
     }
@@ -145,11 +145,7 @@ bool TElevatorScrForm::BoardPassengers() {
         }
         p.QueuePos = 0;
         p.BoardRank = 0;
-        ++ElvCount;
-        ShowLoad();
-        SetLit(LblElvFloor[p.DestFloor], true);
-        if (ElvCount == kCarCapacity) {
-            SetFullNotices(true);
+        if (TakeRider(p.DestFloor)) {
             for (int t = 1; t <= kSlotsPerFloor; ++t) {
                 TPassenger& q = floor[t];
                 if (q.BoardRank >= 1 && q.InUse && !q.Riding) q.BoardRank = 0;
@@ -157,10 +153,18 @@ bool TElevatorScrForm::BoardPassengers() {
             Boarding = false;
             return false;
         }
-        SetFullNotices(false);
     }
     Boarding = false;
     return true;
+}
+
+bool TElevatorScrForm::TakeRider(int dest) {
+    ++ElvCount;
+    ShowLoad();
+    SetLit(LblElvFloor[dest], true);
+    const bool full = ElvCount == kCarCapacity;
+    SetFullNotices(full);
+    return full;
 }
 
 void TElevatorScrForm::DwellAndDepart() {

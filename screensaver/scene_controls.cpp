@@ -21,12 +21,12 @@ TBitBtn* CopyButton(Form& form, const std::string& name, const TBitBtn& tmpl) {
 void TElevatorScrForm::CreateGeneratedControls() {
     for (int f = 0; f <= 4; ++f) {
         auto* b = CopyButton(*this, "BtnUpCall[" + std::to_string(f) + "]", *BitBtn1);
-        b->SetBounds(BitBtn1->Left(), scale_.AboveFloor(FloorTop_[f], 70), BitBtn1->Width(), BitBtn1->Height());
+        b->SetBounds(BitBtn1->Left(), scale_.AboveFloor(floor_top_[f], 70), BitBtn1->Width(), BitBtn1->Height());
         BtnUpCall[f] = b;
     }
     for (int f = 1; f <= 5; ++f) {
         auto* b = CopyButton(*this, "BtnDownCall[" + std::to_string(f) + "]", *BitBtn2);
-        b->SetBounds(BitBtn2->Left(), scale_.AboveFloor(FloorTop_[f], 40), BitBtn2->Width(), BitBtn2->Height());
+        b->SetBounds(BitBtn2->Left(), scale_.AboveFloor(floor_top_[f], 40), BitBtn2->Width(), BitBtn2->Height());
         BtnDownCall[f] = b;
     }
     BtnElvUp = CopyButton(*this, "BtnElvUp", *BitBtn1);
@@ -55,7 +55,7 @@ void TElevatorScrForm::CreateGeneratedControls() {
         full->SetColor(LblManin->Color());
         full->SetEnabled(false);
         // All up arrows share one column, so floor 1's stands for every floor.
-        full->SetBounds(BtnUpCall[1]->Left() + BtnUpCall[1]->Width() + 2, scale_.AboveFloor(FloorTop_[f], 70),
+        full->SetBounds(BtnUpCall[1]->Left() + BtnUpCall[1]->Width() + 2, scale_.AboveFloor(floor_top_[f], 70),
                         full->Width(), full->Height());
         LblFloorFull[f] = full;
 

@@ -130,7 +130,7 @@ void TElevatorScrForm::PlaceDesignedComponents(const Screen& screen) {
     ImgBillding->SetHeight(screen.height);
 
     scale_ = SceneScale::For(screen.height, PixelsPerInch());
-    ElvStep_ = scale_.ScaleDesign(5);
+    elv_step_ = scale_.ScaleDesign(5);
 
     ImgHaikei->SetHeight(scale_.ScaleDesign(515));
     ImgHaikei->SetWidth(scale_.ScaleDesign(620));
@@ -162,13 +162,9 @@ void TElevatorScrForm::PlaceDesignedComponents(const Screen& screen) {
     Label2->SetTop(Height() - Label2->Height() - 5);
 
     for (int f = 0; f < kFloors; ++f) {
-        FloorTop_[f] = scale_.ScaleDesign(485 - 80 * f) + ImgHaikei->Top();
+        floor_top_[f] = scale_.ScaleDesign(485 - 80 * f) + ImgHaikei->Top();
     }
 }
-
-}  // namespace zelvato
-
-namespace zelvato {
 
 std::unique_ptr<TElevatorScrForm> LoadSceneForm(const FontEngine& fonts, TimerScheduler& timers, const Screen& screen) {
     auto form = std::make_unique<TElevatorScrForm>(fonts, timers);

@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -32,18 +31,15 @@ struct TPassenger {
     int BoardRank = 0;   // order of boarding, only inside one boarding pass
 };
 
-// What the scene needs from its host once it is shown.
+// What the scene uses once it is shown (SceneRun owns and fills it).
 struct SceneServices {
     const FileReader& files;
     ErrorReporter& errors;
-    DesktopShell& shell;
+    DesktopShell& desktop;
     RandomGenerator& random;
-    // Full path of the running program; the data folder lies beside it.
-    std::string program_path;
-    // '\\' for Windows paths, '/' for native ones.
-    char path_separator = '\\';
-    // The seed taken from the clock when the form is shown.
-    std::function<std::uint32_t()> clock_seed;
+    // The folder that holds ZelvatoData, ending in the separator of the
+    // host's paths; the host has resolved where it is.
+    std::string data_dir;
 };
 
 class TElevatorScrForm : public Form {
@@ -58,14 +54,15 @@ public:
     // offsets from the car's current bounds.
     void PlaceElvIndicators();
 
-    // Starts the run: data folder, seed, reset, first pictures, timers.
-    void FormShow(SceneServices& services);
+    // Starts the run: data folder, seed (taken from the clock by the host),
+    // reset, first pictures, timers.
+    void FormShow(SceneServices& services, std::uint32_t clock_seed);
     void Timer1Timer();
     void ElvTimerTimer();
 
     const SceneScale& Scale() const { return scale_; }
-    int ElvStep() const { return ElvStep_; }
-    const std::array<int, kFloors>& FloorTop() const { return FloorTop_; }
+    int ElvStep() const { return elv_step_; }
+    const std::array<int, kFloors>& FloorTop() const { return floor_top_; }
 
     // Designed components, in creation order.
     TImage* ImgBillding;
@@ -119,6 +116,10 @@ public:
     void ResetScene();
     void ArrivePassengers();
     bool AddPassenger(int floor, int slot);
+    // One more rider in the car, bound for `dest`: the load count, the
+    // destination lamp and the full notices follow. True when the car is now
+    // full.
+    bool TakeRider(int dest);
     bool HasCallBelow(int lo, int hi) const;
     bool HasCallAbove(int lo, int hi) const;
 
@@ -145,20 +146,15 @@ private:
     std::string DataFile(bool backdrop, int index) const;
     void ChangePictures();
 
-    SceneServices* services_ = nullptr;
-
     void CreateDesignedComponents();
     void PlaceDesignedComponents(const Screen& screen);
     void CreateGeneratedControls();
 
+    SceneServices* services_ = nullptr;
     SceneScale scale_;
-    int ElvStep_ = 0;
-    std::array<int, kFloors> FloorTop_{};
+    int elv_step_ = 0;
+    std::array<int, kFloors> floor_top_{};
 };
-
-}  // namespace zelvato
-
-namespace zelvato {
 
 // Loads the scene form for a screen as the application does: design bounds,
 // then density scaling, then FormCreate.

@@ -6,14 +6,13 @@
 
 namespace zelvato {
 
-void TElevatorScrForm::FormShow(SceneServices& services) {
+void TElevatorScrForm::FormShow(SceneServices& services, std::uint32_t clock_seed) {
     services_ = &services;
-    services.shell.HideTaskbarWindow();
-    services.shell.ShowCursor(false);
-    DataDir = services.path_separator == kWindowsSeparator ? DataDirFromProgramPath(services.program_path)
-                                                           : NativeDataDir(services.program_path);
-    services.shell.InputMethodOff();
-    services.random.Seed(services.clock_seed ? services.clock_seed() : 0);
+    services.desktop.HideTaskbarWindow();
+    services.desktop.ShowCursor(false);
+    DataDir = services.data_dir;
+    services.desktop.InputMethodOff();
+    services.random.Seed(clock_seed);
     ResetScene();
     BackdropNo = services.random.Random(kBackdropCount);
     // A failed load is reported and the show goes on: the figure is still
@@ -57,7 +56,7 @@ void TElevatorScrForm::ResetScene() {
     ElvCount = 0;
     IdleTicks = 0;
     for (TLabel* notice : LblFloorFull) notice->SetEnabled(false);
-    ImgElv->SetTop(FloorTop_[ElvFloor] - ImgElv->Height());
+    ImgElv->SetTop(floor_top_[ElvFloor] - ImgElv->Height());
     ElvAtFloor = true;
     SetLamps(ElvFloor != 5);
     PlaceElvIndicators();
@@ -78,7 +77,7 @@ bool TElevatorScrForm::LoadDataPicture(TImage& image, const std::string& path) {
 
 std::string TElevatorScrForm::DataFile(bool backdrop, int index) const {
     return DataPictureFile(DataDir, backdrop ? DataPicture::Backdrop : DataPicture::Figure, index,
-                           services_->path_separator);
+                           SeparatorOf(DataDir));
 }
 
 }  // namespace zelvato

@@ -1,11 +1,14 @@
-// The services a host provides to the forms, besides the font engine
-// (toolkit/font.h), the file reader (toolkit/file_reader.h) and the timer
-// scheduler (toolkit/scheduler.h). Every host implements all of them; a host
-// where a service means nothing (the headless one has no cursor) says so by
-// doing nothing, never by failing.
+// What a host provides to the forms, in one place. A platform layer (Win32,
+// X11, the headless lab, a test) fills in every service listed here; where a
+// service means nothing on it (the headless host has no cursor), it does
+// nothing rather than failing. Time is not a service: the host passes the
+// milliseconds that have passed into the run it drives (toolkit/scheduler.h).
 #pragma once
 
 #include <string>
+
+#include "toolkit/file_reader.h"
+#include "toolkit/font.h"
 
 namespace zelvato {
 
@@ -25,6 +28,22 @@ public:
     virtual void HideTaskbarWindow() = 0;
     virtual void ShowCursor(bool show) = 0;
     virtual void InputMethodOff() = 0;
+};
+
+// For hosts and tests with no desktop around the form.
+class NullDesktop final : public DesktopShell {
+public:
+    void HideTaskbarWindow() override {}
+    void ShowCursor(bool) override {}
+    void InputMethodOff() override {}
+};
+
+// Every service of a host, as a run of a form receives them.
+struct HostServices {
+    const FontEngine& fonts;  // measuring and rasterising text
+    const FileReader& files;  // reading picture files
+    ErrorReporter& errors;    // telling the user what failed
+    DesktopShell& desktop;    // taskbar window, cursor, input method
 };
 
 }  // namespace zelvato

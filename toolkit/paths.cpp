@@ -24,6 +24,13 @@ std::string NativeDataDir(std::string_view posix_path) {
     return std::string(dir);
 }
 
+std::string NativeFolder(std::string_view dir) {
+    while (dir.size() > 1 && dir.back() == '/') dir.remove_suffix(1);
+    std::string folder(dir);
+    if (folder.empty() || folder.back() != '/') folder.push_back('/');
+    return folder;
+}
+
 std::string DataPictureFile(std::string_view data_dir, DataPicture kind, int index, char separator) {
     const bool backdrop = kind == DataPicture::Backdrop;
     std::string path(data_dir);

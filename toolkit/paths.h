@@ -24,6 +24,15 @@ std::string DataDirFromProgramPath(std::string_view windows_path);
 // name gives "./".
 std::string NativeDataDir(std::string_view posix_path);
 
+// The separator a folder path ends in; a Windows backslash for an empty one.
+inline char SeparatorOf(std::string_view dir) {
+    return !dir.empty() && dir.back() == kNativeSeparator ? kNativeSeparator : kWindowsSeparator;
+}
+
+// A POSIX folder path ending in exactly one '/', as a data folder is passed
+// to the scene: "data", "data/" and "data//" all give "data/".
+std::string NativeFolder(std::string_view dir);
+
 enum class DataPicture { Backdrop, Figure };
 
 // data_dir + "ZelvatoData" + separator + prefix + index + extension, where the

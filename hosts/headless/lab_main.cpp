@@ -2,18 +2,20 @@
 // did (layout, trace) or renders it to PNG. See docs/lab.md for the contracts.
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "hosts/freetype/freetype_fonts.h"
-#include "hosts/headless/headless_scene.h"
 #include "hosts/headless/lab_args.h"
+#include "hosts/headless/layout_report.h"
 #include "hosts/headless/png_writer.h"
-#include "screensaver/layout_report.h"
-#include "screensaver/scene_form.h"
-#include "screensaver/trace_report.h"
+#include "hosts/headless/trace_report.h"
+#include "screensaver/scene_run.h"
 #include "toolkit/compositor.h"
+#include "toolkit/paths.h"
+#include "toolkit/std_file_reader.h"
 
 #ifndef ZELVATO_DEFAULT_DATA_DIR
 #define ZELVATO_DEFAULT_DATA_DIR "data"
@@ -23,27 +25,47 @@ namespace {
 
 using namespace zelvato;
 
-void PrintError(const std::string& message) { std::cerr << message << '\n'; }
+// Failures of picture files go to stderr, one line each, as the user would
+// read them in the error box.
+class StderrReporter final : public ErrorReporter {
+public:
+    void ReportError(const std::string& message) override { std::cerr << message << ".\n"; }
+};
 
-std::string DataDirOf(const LabOptions& options) { return options.data_dir.value_or(ZELVATO_DEFAULT_DATA_DIR); }
+// The services of a headless run: real files, text through FreeType, no desktop.
+struct LabHost {
+    explicit LabHost(const FontEngine& fonts) : services{fonts, files, errors, desktop} {}
+    StdFileReader files;
+    StderrReporter errors;
+    NullDesktop desktop;
+    HostServices services;
+};
 
-int RunLayout(const LabOptions& options, const FontEngine& fonts) {
+// A shown scene, seeded from the command line: the lab's clock is virtual.
+// The folder named by --data holds ZelvatoData.
+std::unique_ptr<SceneRun> ShownScene(const LabOptions& options, const LabHost& host) {
+    auto run = std::make_unique<SceneRun>(host.services, *options.screen,
+                                          NativeFolder(options.data_dir.value_or(ZELVATO_DEFAULT_DATA_DIR)));
+    run->Show(*options.seed);
+    return run;
+}
+
+int RunLayout(const LabOptions& options, const LabHost& host) {
     if (options.after_show) {
-        HeadlessScene scene(fonts, *options.screen, *options.seed, DataDirOf(options), PrintError);
-        std::cout << LayoutReport(scene.Form());
+        std::cout << LayoutReport(ShownScene(options, host)->Form());
         return 0;
     }
     TimerScheduler timers;
-    auto form = LoadSceneForm(fonts, timers, *options.screen);
+    auto form = LoadSceneForm(host.services.fonts, timers, *options.screen);
     std::cout << LayoutReport(*form);
     return 0;
 }
 
-int RunTrace(const LabOptions& options, const FontEngine& fonts) {
-    HeadlessScene scene(fonts, *options.screen, *options.seed, DataDirOf(options), PrintError);
-    std::string out = TraceLine(scene.Form(), 0, 'R') + '\n';
-    scene.RunUntil(static_cast<Millis>(*options.seconds) * 1000, [&](Millis t, char kind) {
-        out += TraceLine(scene.Form(), t, kind);
+int RunTrace(const LabOptions& options, const LabHost& host) {
+    const auto scene = ShownScene(options, host);
+    std::string out = TraceLine(scene->Form(), 0, 'R') + '\n';
+    scene->RunUntil(static_cast<Millis>(*options.seconds) * 1000, [&](Millis t, char kind) {
+        out += TraceLine(scene->Form(), t, kind);
         out += '\n';
         if (out.size() > (1u << 20)) {
             std::cout << out;
@@ -64,12 +86,12 @@ std::string FrameFileName(const std::string& out, int frame) {
     return has_extension ? out.substr(0, dot) + number + out.substr(dot) : out + number;
 }
 
-int RunRender(const LabOptions& options, const FontEngine& fonts) {
-    HeadlessScene scene(fonts, *options.screen, *options.seed, DataDirOf(options), PrintError);
+int RunRender(const LabOptions& options, const LabHost& host) {
+    const auto scene = ShownScene(options, host);
     Compositor compositor;
     Millis t = static_cast<Millis>(*options.seconds) * 1000;
-    scene.RunUntil(t);
-    compositor.Compose(scene.Form());
+    scene->RunUntil(t);
+    compositor.Compose(scene->Form());
     if (!options.frames) {
         WritePng(compositor.Frame(), *options.out);
         return 0;
@@ -77,8 +99,8 @@ int RunRender(const LabOptions& options, const FontEngine& fonts) {
     for (int frame = 1; frame <= *options.frames; ++frame) {
         if (frame > 1) {
             t += *options.every_ms;
-            scene.RunUntil(t);
-            compositor.Compose(scene.Form());
+            scene->RunUntil(t);
+            compositor.Compose(scene->Form());
         }
         WritePng(compositor.Frame(), FrameFileName(*options.out, frame));
     }
@@ -97,9 +119,10 @@ int main(int argc, char** argv) {
     }
     try {
         FreeTypeFonts fonts;
-        if (options.command == "layout") return RunLayout(options, fonts);
-        if (options.command == "trace") return RunTrace(options, fonts);
-        return RunRender(options, fonts);
+        const LabHost host(fonts);
+        if (options.command == "layout") return RunLayout(options, host);
+        if (options.command == "trace") return RunTrace(options, host);
+        return RunRender(options, host);
     } catch (const FontNotFound& e) {
         std::cerr << "zelvato-lab: " << e.what() << '\n';
         return 1;

@@ -1,5 +1,7 @@
 #include "hosts/win32/app_window.h"
 
+#include "hosts/win32/window_class.h"
+
 namespace zelvato::win32 {
 
 namespace {
@@ -7,14 +9,8 @@ constexpr wchar_t kClassName[] = L"TApplication";
 }
 
 ApplicationWindow::ApplicationWindow(HINSTANCE instance) {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof(wc);
-    wc.lpfnWndProc = DefWindowProcW;
-    wc.hInstance = instance;
-    wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
-    wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
-    wc.lpszClassName = kClassName;
-    RegisterClassExW(&wc);
+    // Made without a handler: every message gets the default handling.
+    RegisterWindowClass(instance, {.name = kClassName, .icon = LoadIconW(instance, MAKEINTRESOURCEW(1))});
     window_ = CreateWindowExW(0, kClassName, L"Zelvato",
                               WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0, 0, 0,
                               nullptr, nullptr, instance, nullptr);

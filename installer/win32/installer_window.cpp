@@ -80,22 +80,17 @@ InstallerWindow::~InstallerWindow() {
 bool InstallerWindow::Create() {
     background_ = CreateSolidBrush(ToColorRef(design_.color));
     const std::wstring class_name = Widen(design_.class_name);
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = &InstallerWindow::WindowProc;
-    wc.hInstance = instance_;
-    wc.hIcon = LoadIconW(instance_, L"MAINICON");
-    if (wc.hIcon == nullptr) wc.hIcon = LoadIconW(nullptr, MAKEINTRESOURCEW(32512));  // IDI_APPLICATION
-    wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));                      // IDC_ARROW
-    wc.hbrBackground = background_;
-    wc.lpszClassName = class_name.c_str();
-    if (RegisterClassExW(&wc) == 0) return false;
+    if (!win32::RegisterWindowClass(instance_, {.name = class_name.c_str(),
+                                                .icon = LoadIconW(instance_, L"MAINICON"),
+                                                .background = background_})) {
+        return false;
+    }
 
     RECT frame{0, 0, design_.client_width, design_.client_height};
     AdjustWindowRectEx(&frame, kFrameStyle, FALSE, kFrameExStyle);
     hwnd_ = CreateWindowExW(kFrameExStyle, class_name.c_str(), Widen(design_.caption).c_str(), kFrameStyle,
                             CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top,
-                            nullptr, nullptr, instance_, this);
+                            nullptr, nullptr, instance_, win32::HandledBy(this));
     if (hwnd_ == nullptr) return false;
 
     // Creation order is the tab order: the label takes no focus, then the
@@ -157,21 +152,13 @@ void InstallerWindow::Close() {
     if (hwnd_ != nullptr) DestroyWindow(hwnd_);
 }
 
-LRESULT CALLBACK InstallerWindow::WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-    if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTW*>(lparam);
-        auto* window = static_cast<InstallerWindow*>(create->lpCreateParams);
-        window->hwnd_ = hwnd;
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window));
-    }
-    auto* self = reinterpret_cast<InstallerWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (self == nullptr) return DefWindowProcW(hwnd, message, wparam, lparam);
+LRESULT InstallerWindow::HandleMessage(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_NCCREATE) hwnd_ = hwnd;
     if (message == WM_NCDESTROY) {
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-        self->hwnd_ = nullptr;
+        hwnd_ = nullptr;
         return DefWindowProcW(hwnd, message, wparam, lparam);
     }
-    return self->Dispatch(message, wparam, lparam);
+    return Dispatch(message, wparam, lparam);
 }
 
 LRESULT InstallerWindow::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {

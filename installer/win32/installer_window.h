@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "hosts/win32/window_class.h"
 #include "installer/installer_form.h"
 
 namespace zelvato::installer {
 
-class InstallerWindow final : public FormWindow {
+class InstallerWindow final : public FormWindow, private win32::WindowHandler {
 public:
     InstallerWindow(HINSTANCE instance, FormDesign design);
     ~InstallerWindow() override;
@@ -42,7 +43,7 @@ private:
         std::function<void()> on_click;
     };
 
-    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+    LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) override;
     LRESULT Dispatch(UINT message, WPARAM wparam, LPARAM lparam);
     Child* FindChild(std::string_view name);
     Child* FindChild(int id);

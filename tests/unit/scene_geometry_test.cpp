@@ -7,7 +7,7 @@
 #include <string>
 
 #include "screensaver/scene_form.h"
-#include "tests/unit/test_fonts.h"
+#include "tests/support/test_fonts.h"
 
 namespace zelvato {
 namespace {

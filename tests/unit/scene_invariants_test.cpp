@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "screensaver/trace_report.h"
-#include "tests/unit/scene_fixture.h"
+#include "hosts/headless/trace_report.h"
+#include "tests/support/scene_fixture.h"
 
 namespace zelvato {
 namespace {

@@ -6,27 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "hosts/freetype/freetype_fonts.h"
-#include "hosts/headless/headless_scene.h"
-#include "screensaver/trace_report.h"
+#include "hosts/headless/trace_report.h"
+#include "tests/support/real_scene.h"
 #include "toolkit/compositor.h"
 
 namespace zelvato {
 namespace {
 
-const std::string kDataDir = std::string(ZELVATO_SOURCE_DIR) + "/data";
-
-const FreeTypeFonts& Fonts() {
-    static const FreeTypeFonts fonts;
-    return fonts;
-}
-
-struct SceneRun {
-    std::vector<std::string> errors;
-    HeadlessScene scene;
-    SceneRun(Screen screen, std::uint32_t seed)
-        : scene(Fonts(), screen, seed, kDataDir, [this](const std::string& e) { errors.push_back(e); }) {}
-};
+using testing::RealScene;
 
 bool IsRed(Pixel p) { return RedOf(p) > 200 && GreenOf(p) < 80 && BlueOf(p) < 80; }
 bool IsBlack(Pixel p) { return RedOf(p) < 40 && GreenOf(p) < 40 && BlueOf(p) < 40; }
@@ -43,17 +30,17 @@ int RedPixelsIn(const Pixmap& frame, const Rect& r) {
 }
 
 TEST(SceneRender, IncrementalRedrawsEqualFullRedrawsOverARealRun) {
-    SceneRun run(Screen{1024, 768, 96}, 11);
-    ASSERT_TRUE(run.errors.empty());
+    RealScene run(Screen{1024, 768, 96}, 11);
+    ASSERT_TRUE(run.Errors().empty());
     Compositor incremental;
-    incremental.Compose(run.scene.Form());
+    incremental.Compose(run.Form());
     int events = 0;
     long long redrawn_area = 0;
-    run.scene.RunUntil(40'000, [&](Millis, char) {
-        for (const Rect& r : incremental.Compose(run.scene.Form())) redrawn_area += static_cast<long long>(r.width) * r.height;
+    run.Run().RunUntil(40'000, [&](Millis, char) {
+        for (const Rect& r : incremental.Compose(run.Form())) redrawn_area += static_cast<long long>(r.width) * r.height;
         if (++events % 25 == 0) {
             Compositor full;
-            full.ComposeAll(run.scene.Form());
+            full.ComposeAll(run.Form());
             ASSERT_EQ(full.Frame().pixels, incremental.Frame().pixels) << "after event " << events;
         }
     });
@@ -63,9 +50,9 @@ TEST(SceneRender, IncrementalRedrawsEqualFullRedrawsOverARealRun) {
 }
 
 TEST(SceneRender, FrameAgreesWithLayoutAndSimulation) {
-    SceneRun run(Screen{1024, 768, 96}, 5);
-    run.scene.RunUntil(45'000);
-    TElevatorScrForm& form = run.scene.Form();
+    RealScene run(Screen{1024, 768, 96}, 5);
+    run.Run().RunUntil(45'000);
+    TElevatorScrForm& form = run.Form();
     Compositor compositor;
     compositor.Compose(form);
     const Pixmap& frame = compositor.Frame();
@@ -120,13 +107,13 @@ TEST(SceneRender, FrameAgreesWithLayoutAndSimulation) {
 }
 
 TEST(SceneRender, TwoScenesSideBySideRunIdentically) {
-    SceneRun a(Screen{1280, 1024, 96}, 42);
-    SceneRun b(Screen{1280, 1024, 96}, 42);
+    RealScene a(Screen{1280, 1024, 96}, 42);
+    RealScene b(Screen{1280, 1024, 96}, 42);
     std::vector<std::string> trace_a, trace_b;
     // Interleave the two runs event by event: shared state would show here.
     for (Millis t = 0; t <= 120'000; t += 100) {
-        a.scene.RunUntil(t, [&](Millis at, char kind) { trace_a.push_back(TraceLine(a.scene.Form(), at, kind)); });
-        b.scene.RunUntil(t, [&](Millis at, char kind) { trace_b.push_back(TraceLine(b.scene.Form(), at, kind)); });
+        a.Run().RunUntil(t, [&](Millis at, char kind) { trace_a.push_back(TraceLine(a.Form(), at, kind)); });
+        b.Run().RunUntil(t, [&](Millis at, char kind) { trace_b.push_back(TraceLine(b.Form(), at, kind)); });
     }
     EXPECT_EQ(trace_a.size(), 1200u + 40u);
     EXPECT_EQ(trace_a, trace_b);

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/unit/scene_fixture.h"
+#include "tests/support/scene_fixture.h"
 
 namespace zelvato {
 namespace {

@@ -1,26 +1,19 @@
 // What ends the full-screen run and what does not: keys, presses routed by the
 // control under the mouse, the first-position rule of mouse movements, and
 // the answer to the system's screen-saver request.
-#include "screensaver/program/input_watch.h"
+#include "screensaver/input_watch.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
-#include "tests/unit/test_fonts.h"
+#include "tests/support/recording.h"
+#include "tests/support/test_fonts.h"
 #include "toolkit/hit_test.h"
 
 namespace zelvato {
 namespace {
-
-class RecordingShell final : public DesktopShell {
-public:
-    void HideTaskbarWindow() override {}
-    void ShowCursor(bool show) override { cursor_count += show ? 1 : -1; }
-    void InputMethodOff() override {}
-    int cursor_count = 0;
-};
 
 struct Point {
     int x;
@@ -48,7 +41,7 @@ protected:
     testing::FixedMetricFonts fonts;
     TimerScheduler timers;
     std::unique_ptr<TElevatorScrForm> form;
-    RecordingShell shell;
+    testing::RecordingDesktop shell;
     std::unique_ptr<SceneInputWatch> watch;
     int terminations = 0;
 };
@@ -187,7 +180,7 @@ TEST(SysCommand, OnlyTheExactScreenSaveRequestIsAnswered) {
     testing::FixedMetricFonts fonts;
     TimerScheduler timers;
     auto form = LoadSceneForm(fonts, timers, Screen{800, 600, 96});
-    RecordingShell shell;
+    testing::RecordingDesktop shell;
     SceneInputWatch watch(*form, shell, nullptr);
     struct Case {
         std::uint32_t command;

@@ -7,7 +7,7 @@
 #include <array>
 
 #include "screensaver/stored_pictures.h"
-#include "tests/unit/test_fonts.h"
+#include "tests/support/test_fonts.h"
 #include "toolkit/compositor.h"
 
 namespace zelvato {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/unit/toolkit_picture_fixtures.h"
+#include "tests/support/picture_fixtures.h"
 #include "toolkit/bmp_decoder.h"
 
 namespace zelvato {

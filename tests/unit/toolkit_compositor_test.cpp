@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/unit/test_fonts.h"
+#include "tests/support/test_fonts.h"
 #include "toolkit/compositor.h"
 #include "toolkit/control_painter.h"
 #include "toolkit/form.h"

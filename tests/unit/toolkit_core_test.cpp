@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/unit/test_fonts.h"
+#include "tests/support/test_fonts.h"
 #include "toolkit/form.h"
 #include "toolkit/rounding.h"
 #include "toolkit/scheduler.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "tests/unit/test_fonts.h"
+#include "tests/support/test_fonts.h"
 
 namespace zelvato {
 namespace {

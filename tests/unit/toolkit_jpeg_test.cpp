@@ -9,7 +9,7 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
-#include "tests/unit/toolkit_picture_fixtures.h"
+#include "tests/support/picture_fixtures.h"
 #include "toolkit/jpeg_decoder.h"
 
 namespace zelvato {

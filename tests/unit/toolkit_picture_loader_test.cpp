@@ -10,7 +10,7 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
-#include "tests/unit/toolkit_picture_fixtures.h"
+#include "tests/support/picture_fixtures.h"
 #include "toolkit/picture_loader.h"
 #include "toolkit/std_file_reader.h"
 

@@ -1,4 +1,4 @@
-#include "hosts/win32/preview_host.h"
+#include "screensaver/win32/preview_host.h"
 
 #include <cstdint>
 #include <string>
@@ -7,6 +7,7 @@
 #include "hosts/win32/dib_presenter.h"
 #include "hosts/win32/gdi_fonts.h"
 #include "hosts/win32/startup_error.h"
+#include "hosts/win32/window_class.h"
 #include "screensaver/command_line.h"
 #include "screensaver/preview_form.h"
 #include "toolkit/compositor.h"
@@ -24,7 +25,7 @@ constexpr DWORD kParentWatchMs = 500;
 constexpr DWORD kPreviewStyle = ((WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN) & 0x7FFFFFFFu) | WS_CHILD;
 static_assert(kPreviewStyle == 0x46000000u);
 
-class PreviewHost {
+class PreviewHost final : public WindowHandler {
 public:
     explicit PreviewHost(HINSTANCE instance) : instance_(instance), form_(fonts_) {}
     ~PreviewHost() {
@@ -36,8 +37,7 @@ public:
     int Run();
 
 private:
-    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
-    LRESULT Handle(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+    LRESULT HandleMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) override;
 
     HINSTANCE instance_;
     GdiFonts fonts_;
@@ -51,18 +51,12 @@ private:
 void PreviewHost::Create(HWND parent) {
     // A form made a child of no window has nothing to be shown in.
     if (parent == nullptr) throw NoParentWindow(form_.Caption());
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof(wc);
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = WindowProc;
-    wc.hInstance = instance_;
-    wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW: the cursor is left alone
-    wc.lpszClassName = kPreviewClass;
-    RegisterClassExW(&wc);
+    // The arrow cursor: the preview leaves the cursor alone.
+    RegisterWindowClass(instance_, {.name = kPreviewClass, .style = CS_DBLCLKS});
     const std::wstring caption(L"PrvForm");
     // First at the stored position and size; Place moves it.
     window_ = CreateWindowExW(WS_EX_CONTROLPARENT, kPreviewClass, caption.c_str(), kPreviewStyle, form_.Left(),
-                              form_.Top(), form_.Width(), form_.Height(), parent, nullptr, instance_, this);
+                              form_.Top(), form_.Width(), form_.Height(), parent, nullptr, instance_, HandledBy(this));
     if (window_ == nullptr) throw SystemError(GetLastError());
     parent_ = parent;
 }
@@ -94,17 +88,7 @@ int PreviewHost::Run() {
     }
 }
 
-LRESULT CALLBACK PreviewHost::WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTW*>(lparam);
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    auto* host = reinterpret_cast<PreviewHost*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (host == nullptr) return DefWindowProcW(window, message, wparam, lparam);
-    return host->Handle(window, message, wparam, lparam);
-}
-
-LRESULT PreviewHost::Handle(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT PreviewHost::HandleMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
         case WM_SIZE: {
             // Borderless: the window's size is its client size.

@@ -1,4 +1,4 @@
-#include "screensaver/layout_report.h"
+#include "hosts/headless/layout_report.h"
 
 #include <sstream>
 

@@ -1,4 +1,4 @@
-#include "screensaver/trace_report.h"
+#include "hosts/headless/trace_report.h"
 
 #include <sstream>
 

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "hosts/win32/app_window.h"
-#include "hosts/win32/preview_host.h"
-#include "hosts/win32/scene_host.h"
+#include "screensaver/win32/preview_host.h"
+#include "screensaver/win32/scene_host.h"
 #include "hosts/win32/startup_error.h"
 #include "hosts/win32/wide_text.h"
 #include "screensaver/command_line.h"

@@ -1,4 +1,4 @@
-#include "hosts/win32/scene_host.h"
+#include "screensaver/win32/scene_host.h"
 
 #include <windowsx.h>
 
@@ -13,9 +13,11 @@
 #include "hosts/win32/screen_info.h"
 #include "hosts/win32/startup_error.h"
 #include "hosts/win32/wide_text.h"
-#include "screensaver/program/input_watch.h"
-#include "screensaver/scene_form.h"
+#include "hosts/win32/window_class.h"
+#include "screensaver/input_watch.h"
+#include "screensaver/scene_run.h"
 #include "toolkit/compositor.h"
+#include "toolkit/paths.h"
 #include "toolkit/std_file_reader.h"
 
 namespace zelvato::win32 {
@@ -26,16 +28,15 @@ constexpr wchar_t kSceneClass[] = L"TElevatorScrForm";
 constexpr wchar_t kBlankClass[] = L"ZelvatoBlankMonitor";
 constexpr UINT_PTR kTimerId = 1;
 
-class SceneHost {
+class SceneHost final : public WindowHandler {
 public:
     SceneHost(HINSTANCE instance, HWND application);
     ~SceneHost();
     int Run();
 
 private:
-    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
-    LRESULT Handle(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
-    void CreateWindows();
+    LRESULT HandleMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) override;
+    void CreateWindows(const PrimaryScreen& screen);
     void OnTimer();
     void Present();
     void ArmTimer();
@@ -48,30 +49,30 @@ private:
     HWND application_;
     MonotonicClock clock_;
     GdiFonts fonts_;
-    TimerScheduler timers_;
-    std::unique_ptr<TElevatorScrForm> form_;
     Compositor compositor_;
     DibPresenter presenter_;
     StdFileReader files_;
     MessageBoxReporter reporter_;
-    RandomGenerator random_;
-    std::unique_ptr<Win32Desktop> desktop_;
-    std::unique_ptr<SceneServices> services_;
-    std::unique_ptr<SceneInputWatch> watch_;
     HWND window_ = nullptr;
     std::vector<HWND> blanks_;
+    std::unique_ptr<Win32Desktop> desktop_;
+    std::unique_ptr<SceneRun> run_;
+    std::unique_ptr<SceneInputWatch> watch_;
     bool in_event_ = false;
     bool ending_ = false;
 };
 
 SceneHost::SceneHost(HINSTANCE instance, HWND application) : instance_(instance), application_(application) {
+    // The form covers the primary monitor, so its window is made to that size
+    // before the form itself.
     const PrimaryScreen screen = QueryPrimaryScreen();
-    form_ = LoadSceneForm(fonts_, timers_, Screen{screen.width, screen.height, screen.pixels_per_inch});
-    CreateWindows();
+    CreateWindows(screen);
     desktop_ = std::make_unique<Win32Desktop>(application_, window_);
-    services_ = std::make_unique<SceneServices>(SceneServices{files_, reporter_, *desktop_, random_,
-                                                              ProgramPath(), '\\', [] { return ClockSeed(); }});
-    watch_ = std::make_unique<SceneInputWatch>(*form_, *desktop_, [this] { Terminate(); });
+    // The data folder lies beside the program.
+    run_ = std::make_unique<SceneRun>(HostServices{fonts_, files_, reporter_, *desktop_},
+                                      Screen{screen.width, screen.height, screen.pixels_per_inch},
+                                      DataDirFromProgramPath(ProgramPath()));
+    watch_ = std::make_unique<SceneInputWatch>(run_->Form(), *desktop_, [this] { Terminate(); });
     reporter_.SetOwner(window_);
 }
 
@@ -80,28 +81,21 @@ SceneHost::~SceneHost() {
     if (window_ != nullptr) DestroyWindow(window_);
 }
 
-void SceneHost::CreateWindows() {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof(wc);
-    wc.lpfnWndProc = WindowProc;
-    wc.hInstance = instance_;
-    wc.hIcon = LoadIconW(instance_, MAKEINTRESOURCEW(1));
-    wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
-    wc.lpszClassName = kSceneClass;
-    RegisterClassExW(&wc);
-    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-    wc.lpszClassName = kBlankClass;
-    RegisterClassExW(&wc);
+void SceneHost::CreateWindows(const PrimaryScreen& screen) {
+    const HICON icon = LoadIconW(instance_, MAKEINTRESOURCEW(1));
+    RegisterWindowClass(instance_, {.name = kSceneClass, .icon = icon});
+    RegisterWindowClass(instance_,
+                        {.name = kBlankClass, .icon = icon, .background = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))});
 
     // Topmost, as a screen saver must be: nothing the desktop shows may come
     // in front of it. Owned by the application window, so no taskbar button.
     const DWORD style = WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
-    window_ = CreateWindowExW(WS_EX_TOPMOST, kSceneClass, L"ElevatorScrForm", style, 0, 0, form_->Width(),
-                              form_->Height(), application_, nullptr, instance_, this);
+    window_ = CreateWindowExW(WS_EX_TOPMOST, kSceneClass, L"ElevatorScrForm", style, 0, 0, screen.width,
+                              screen.height, application_, nullptr, instance_, HandledBy(this));
     if (window_ == nullptr) throw SystemError(GetLastError());
     for (const RECT& r : OtherMonitors()) {
         HWND blank = CreateWindowExW(WS_EX_TOPMOST, kBlankClass, L"", style, r.left, r.top, r.right - r.left,
-                                     r.bottom - r.top, application_, nullptr, instance_, this);
+                                     r.bottom - r.top, application_, nullptr, instance_, HandledBy(this));
         if (blank != nullptr) blanks_.push_back(blank);
     }
 }
@@ -113,8 +107,8 @@ int SceneHost::Run() {
     clock_.Restart();
     // FormShow runs before the window is visible; what it reports is shown
     // once the scene is on screen.
-    form_->FormShow(*services_);
-    const std::vector<Rect> first = compositor_.Compose(*form_);
+    run_->Show(ClockSeed());
+    const std::vector<Rect> first = compositor_.Compose(run_->Form());
     presenter_.Update(compositor_.Frame(), first);
     for (HWND blank : blanks_) ShowWindow(blank, SW_SHOWNA);
     ShowWindow(window_, SW_SHOW);
@@ -132,7 +126,7 @@ void SceneHost::OnTimer() {
     // and this guard keeps it so should one ever do.
     if (in_event_ || ending_) return;
     in_event_ = true;
-    timers_.RunDue(clock_.Now());
+    run_->RunDue(clock_.Now());
     in_event_ = false;
     Present();
     ArmTimer();
@@ -141,13 +135,13 @@ void SceneHost::OnTimer() {
 
 void SceneHost::Present() {
     if (ending_) return;
-    const std::vector<Rect> changed = compositor_.Compose(*form_);
+    const std::vector<Rect> changed = compositor_.Compose(run_->Form());
     presenter_.Present(window_, compositor_.Frame(), changed);
 }
 
 void SceneHost::ArmTimer() {
     if (ending_) return;
-    const auto next = timers_.NextDue();
+    const auto next = run_->NextDue();
     if (!next) {
         KillTimer(window_, kTimerId);
         return;
@@ -169,18 +163,9 @@ POINT SceneHost::ToForm(HWND window, LPARAM lparam) const {
     return p;
 }
 
-LRESULT CALLBACK SceneHost::WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTW*>(lparam);
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    auto* host = reinterpret_cast<SceneHost*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+LRESULT SceneHost::HandleMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     // Messages sent while the windows are being made find no watch yet.
-    if (host == nullptr || !host->watch_) return DefWindowProcW(window, message, wparam, lparam);
-    return host->Handle(window, message, wparam, lparam);
-}
-
-LRESULT SceneHost::Handle(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (!watch_) return DefWindowProcW(window, message, wparam, lparam);
     const bool scene = window == window_;
     switch (message) {
         case WM_TIMER:

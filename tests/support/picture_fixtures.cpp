@@ -1,4 +1,4 @@
-#include "toolkit_picture_fixtures.h"
+#include "tests/support/picture_fixtures.h"
 
 #include <algorithm>
 #include <bit>

@@ -7,23 +7,21 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <random>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "screensaver/scene_form.h"
-#include "tests/unit/test_fonts.h"
-#include "tests/unit/toolkit_picture_fixtures.h"
+#include "screensaver/scene_run.h"
+#include "tests/support/picture_fixtures.h"
+#include "tests/support/recording.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/test_fonts.h"
 #include "toolkit/paths.h"
 #include "toolkit/std_file_reader.h"
 
 namespace zelvato::testing {
-
 
 // Each data picture gets its own width, so the picture a control holds tells
 // which file it came from.
@@ -46,58 +44,6 @@ inline Bytes TinyJpeg(int width, int height, std::uint8_t r, std::uint8_t g, std
     return EncodeJpeg(Pixmap(width, height, MakePixel(r, g, b)), options);
 }
 
-// A folder of its own under the system's temporary folder, removed with it.
-class TempFolder {
-public:
-    TempFolder() {
-        std::random_device entropy;
-        const auto base = std::filesystem::temp_directory_path();
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            path_ = base / ("zelvato-sim-" + std::to_string(entropy()) + "-" + std::to_string(attempt));
-            if (std::filesystem::create_directory(path_)) return;
-        }
-        throw std::runtime_error("no temporary folder could be created");
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
-// The path as the scene spells it: UTF-8 with '/' between the parts, which
-// Windows accepts as well.
-inline std::string Utf8(const std::filesystem::path& p) {
-    const auto s = p.generic_u8string();
-    return std::string(s.begin(), s.end());
-}
-
-inline void WriteFile(const std::filesystem::path& p, const Bytes& bytes) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) throw std::runtime_error("cannot write " + Utf8(p));
-}
-
-// Records every report as the user would read it, with its final full stop.
-class RecordingReporter final : public ErrorReporter {
-public:
-    void ReportError(const std::string& message) override { messages.push_back(message + "."); }
-    std::vector<std::string> messages;
-};
-
-class NoShell final : public DesktopShell {
-public:
-    void HideTaskbarWindow() override {}
-    void ShowCursor(bool) override {}
-    void InputMethodOff() override {}
-};
-
 // Which data pictures to leave out of the folder.
 struct DataSet {
     std::set<int> missing_backdrops;
@@ -107,9 +53,11 @@ struct DataSet {
 class SceneFixture {
 public:
     // show: run FormShow at once; otherwise a test calls Show() itself.
-    SceneFixture(Screen screen, std::uint32_t seed, const DataSet& data = {}, bool show = true) {
-        program_dir_ = folder_.Path() / "Zelvato";
-        data_dir_ = program_dir_ / "ZelvatoData";
+    SceneFixture(Screen screen, std::uint32_t seed, const DataSet& data = {}, bool show = true)
+        : folder_("zelvato-sim"),
+          program_dir_(folder_.Path() / "Zelvato"),
+          data_dir_(program_dir_ / "ZelvatoData"),
+          seed_(seed) {
         std::filesystem::create_directories(data_dir_);
         for (int n = 0; n < kBackdropCount; ++n) {
             if (!data.missing_backdrops.count(n)) RestoreBackdrop(n);
@@ -117,17 +65,18 @@ public:
         for (int m = 0; m < kFigureCount; ++m) {
             if (!data.missing_figures.count(m)) RestoreFigure(m);
         }
-        form_ = LoadSceneForm(fonts_, timers_, screen);
-        services_ = std::make_unique<SceneServices>(SceneServices{
-            files_, errors_, shell_, random_, Utf8(program_dir_ / "zelvato"), '/', [seed] { return seed; }});
+        run_ = std::make_unique<SceneRun>(HostServices{fonts_, files_, errors_, desktop_}, screen,
+                                          Utf8(program_dir_) + "/");
         if (show) Show();
     }
 
-    void Show() { form_->FormShow(*services_); }
+    void Show() { run_->Show(seed_); }
 
-    TElevatorScrForm& Form() { return *form_; }
-    TimerScheduler& Timers() { return timers_; }
-    RandomGenerator& Random() { return random_; }
+    SceneRun& Run() { return *run_; }
+    TElevatorScrForm& Form() { return run_->Form(); }
+    const TElevatorScrForm& Form() const { return run_->Form(); }
+    TimerScheduler& Timers() { return run_->Timers(); }
+    RandomGenerator& Random() { return run_->Random(); }
     std::vector<std::string>& Errors() { return errors_.messages; }
 
     // The data picture files, as the scene names them.
@@ -159,16 +108,16 @@ public:
         }
         return -1;
     }
-    int BackdropShown() const { return PictureNumber(*form_->ImgBillding, BackdropWidth, kBackdropCount); }
-    int FigureShown() const { return PictureNumber(*form_->ImgOkujo, FigureWidth, kFigureCount); }
+    int BackdropShown() const { return PictureNumber(*Form().ImgBillding, BackdropWidth, kBackdropCount); }
+    int FigureShown() const { return PictureNumber(*Form().ImgOkujo, FigureWidth, kFigureCount); }
 
     // The car's Top when it stands level with floor f.
-    int Level(int f) const { return form_->FloorTop()[f] - form_->ImgElv->Height(); }
+    int Level(int f) const { return Form().FloorTop()[f] - Form().ImgElv->Height(); }
 
     // Puts the car level with a floor, its lamps and labels on it, as a car
     // that came to stand there.
     void PlaceCar(int floor, bool up_lamp, int dir = 0, int idle_ticks = 0) {
-        TElevatorScrForm& f = *form_;
+        TElevatorScrForm& f = Form();
         f.ImgElv->SetTop(Level(floor));
         f.PlaceElvIndicators();
         f.ElvFloor = floor;
@@ -182,7 +131,7 @@ public:
     // Puts the car one step short of floor f, moving toward it with the lamp
     // of that way lit, so that the next tick brings it level there.
     void ApproachCar(int floor, bool up) {
-        TElevatorScrForm& f = *form_;
+        TElevatorScrForm& f = Form();
         const int step = f.ElvStep();
         f.ImgElv->SetTop(up ? Level(floor) + step : Level(floor) - step);
         f.PlaceElvIndicators();
@@ -198,7 +147,7 @@ public:
     // The lowest free slot of a floor (0 when none).
     int FreeSlot(int floor) const {
         for (int s = 1; s <= kSlotsPerFloor; ++s) {
-            if (!form_->Passenger[floor][s].InUse) return s;
+            if (!Form().Passenger[floor][s].InUse) return s;
         }
         return 0;
     }
@@ -222,19 +171,21 @@ public:
     // was. Returns the slot.
     int AddWaiting(int floor, int dest, int slot = 0) {
         if (slot == 0) slot = FreeSlot(floor);
-        const std::uint32_t saved = random_.RandSeed;
-        random_.Seed(SeedForDestination(floor, dest));
-        const bool added = form_->AddPassenger(floor, slot);
-        random_.Seed(saved);
+        RandomGenerator& random = Random();
+        const std::uint32_t saved = random.RandSeed;
+        random.Seed(SeedForDestination(floor, dest));
+        const bool added = Form().AddPassenger(floor, slot);
+        random.Seed(saved);
         EXPECT_TRUE(added);
-        EXPECT_EQ(form_->Passenger[floor][slot].DestFloor, dest);
+        EXPECT_EQ(Form().Passenger[floor][slot].DestFloor, dest);
         return slot;
     }
 
     // A passenger already in the car, who arrived on `origin` and is bound for
-    // `dest`, with the lamps and captions boarding leaves. Returns the slot.
+    // `dest`, counted in by the scene as boarding counts a rider. Returns the
+    // slot.
     int AddRider(int origin, int dest, int slot = 0) {
-        TElevatorScrForm& f = *form_;
+        TElevatorScrForm& f = Form();
         if (slot == 0) slot = FreeSlot(origin);
         TPassenger& p = f.Passenger[origin][slot];
         p.InUse = true;
@@ -242,36 +193,29 @@ public:
         p.DestFloor = dest;
         p.QueuePos = 0;
         p.BoardRank = 0;
-        ++f.ElvCount;
-        f.LblElvFloor[dest]->SetEnabled(true);
-        f.LblKyakuCount->SetCaption(std::to_string(f.ElvCount) + "人");
-        const bool full = f.ElvCount == kCarCapacity;
-        for (TLabel* notice : f.LblFloorFull) notice->SetEnabled(full);
-        f.LblElvManin->SetCaption(full ? "満員" : "");
+        f.TakeRider(dest);
         return slot;
     }
 
     void Tick(int n = 1) {
-        for (int i = 0; i < n; ++i) form_->ElvTimerTimer();
+        for (int i = 0; i < n; ++i) Form().ElvTimerTimer();
     }
 
     // The Left of queue place `pos` on every floor.
     int QueueLeft(int pos) const {
-        return form_->BtnUpCall[0]->Left() + form_->BtnUpCall[0]->Width() + form_->ImgHito->Width() * (pos - 1);
+        return Form().BtnUpCall[0]->Left() + Form().BtnUpCall[0]->Width() + Form().ImgHito->Width() * (pos - 1);
     }
 
 private:
     TempFolder folder_;
     std::filesystem::path program_dir_;
     std::filesystem::path data_dir_;
+    std::uint32_t seed_;
     FixedMetricFonts fonts_;
-    TimerScheduler timers_;
     StdFileReader files_;
     RecordingReporter errors_;
-    NoShell shell_;
-    RandomGenerator random_;
-    std::unique_ptr<TElevatorScrForm> form_;
-    std::unique_ptr<SceneServices> services_;
+    NullDesktop desktop_;
+    std::unique_ptr<SceneRun> run_;
 };
 
 }  // namespace zelvato::testing

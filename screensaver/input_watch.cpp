@@ -1,4 +1,4 @@
-#include "screensaver/program/input_watch.h"
+#include "screensaver/input_watch.h"
 
 #include "toolkit/hit_test.h"
 

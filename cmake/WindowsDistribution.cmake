@@ -1,0 +1,20 @@
+# The Windows distribution: the folder dist/windows laid out as the installer
+# expects to find it beside itself (the two programs, the readme and the data
+# folder), and the zip a user downloads, packed from that folder.
+set(dist_windows ${PROJECT_SOURCE_DIR}/dist/windows)
+set(dist_zip ${PROJECT_SOURCE_DIR}/dist/Zelvato-${PROJECT_VERSION}-windows.zip)
+file(GLOB dist_data CONFIGURE_DEPENDS
+  ${PROJECT_SOURCE_DIR}/data/ZelvatoData/*.jpg ${PROJECT_SOURCE_DIR}/data/ZelvatoData/*.bmp)
+set(dist_readme ${PROJECT_SOURCE_DIR}/data/ReadMe.txt)
+
+add_custom_target(zelvato_dist_windows ALL
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${dist_windows}/ZelvatoData
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:Zelvato> ${dist_windows}/Zelvato.scr
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:ZelvatoSetUp> ${dist_windows}/ZelvatoSetUp.exe
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${dist_readme} ${dist_windows}/ReadMe.txt
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${dist_data} ${dist_windows}/ZelvatoData
+  COMMAND /bin/bash ${PROJECT_SOURCE_DIR}/scripts/lib/package-windows.sh
+          ${dist_windows} ${dist_zip} Zelvato-${PROJECT_VERSION}
+  DEPENDS Zelvato ZelvatoSetUp ${dist_data} ${dist_readme}
+  COMMENT "Laying out ${dist_windows} and packing ${dist_zip}"
+  VERBATIM)

@@ -15,6 +15,14 @@ zelvato_windows_packages=(
     xdotool imagemagick x11-utils zip locales
 )
 
+# zelvato_apt ARGS...: apt-get as root (through sudo when needed), without
+# questions, waiting for another apt to finish.
+zelvato_apt() {
+    local sudo_cmd=()
+    [[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo)
+    "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 -qq "$@"
+}
+
 # zelvato_require PACKAGE...: installs whichever are not installed yet.
 zelvato_require() {
     local p missing=()
@@ -22,11 +30,7 @@ zelvato_require() {
         dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q '^install ok installed$' || missing+=("$p")
     done
     ((${#missing[@]} == 0)) && return 0
-    local sudo_cmd=()
-    [[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo)
     echo "zelvato: installing ${missing[*]}" >&2
-    "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive \
-        apt-get -o DPkg::Lock::Timeout=600 -qq update >/dev/null || return 1
-    "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive \
-        apt-get -o DPkg::Lock::Timeout=600 -qq install -y --no-install-recommends "${missing[@]}" >/dev/null
+    zelvato_apt update >/dev/null || return 1
+    zelvato_apt install -y --no-install-recommends "${missing[@]}" >/dev/null
 }

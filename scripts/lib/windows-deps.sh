@@ -31,6 +31,8 @@ toolchain=$repo_root/cmake/mingw-w64-x86_64.cmake
 packages=(cmake make nasm dpkg-dev gcc-mingw-w64-x86-64-posix)
 deb_src_name=zelvato-deb-src
 
+# shellcheck source=deps.sh
+source "$repo_root/scripts/lib/deps.sh"
 sudo_cmd=()
 if [[ $(id -u) -ne 0 ]]; then
     sudo_cmd=(sudo)
@@ -121,27 +123,11 @@ ensure_deb_src() {
     rm -rf "$tmp"
 }
 
-missing_packages() {
-    local p
-    for p in "${packages[@]}"; do
-        dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q '^install ok installed$' || echo "$p"
-    done
-}
-
-# --- apt: deb-src entry, one update, missing packages ----------------------
-need_update=0
+# --- apt: the packages, a deb-src entry and its index --------------------------
+step "install ${packages[*]}" zelvato_require "${packages[@]}"
 if ! has_source_index; then
     ensure_deb_src
-    need_update=1
-fi
-mapfile -t missing < <(missing_packages)
-((${#missing[@]} == 0)) || need_update=1
-if ((need_update)); then
-    step "apt-get update" "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 update
-fi
-if ((${#missing[@]} > 0)); then
-    step "apt-get install ${missing[*]}" "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive \
-        apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends "${missing[@]}"
+    step "apt-get update" zelvato_apt update
 fi
 has_source_index || fail "no source index for libjpeg-turbo after adding deb-src"
 

@@ -13,23 +13,16 @@
 namespace zelvato {
 namespace {
 
-TEST(PreviewForm, StoredLayout) {
+TEST(PreviewForm, ImageCoversTheFormFromItsStoredLayoutThroughEveryResize) {
     testing::FixedMetricFonts fonts;
     TPrvForm form(fonts);
-    EXPECT_EQ(form.Left(), 349);
-    EXPECT_EQ(form.Top(), 214);
-    EXPECT_EQ(form.Width(), 353);
-    EXPECT_EQ(form.Height(), 329);
+    // Created at the stored position and size, its one picture stretched over it.
+    EXPECT_EQ((Rect{form.Left(), form.Top(), form.Width(), form.Height()}), (Rect{349, 214, 353, 329}));
     ASSERT_EQ(form.Controls().size(), 1u);
     EXPECT_EQ(form.Image1->Bounds(), (Rect{0, 0, 353, 329}));
     EXPECT_TRUE(form.Image1->Stretch());
     EXPECT_FALSE(form.Image1->Proportional());
     EXPECT_FALSE(form.Image1->Transparent());
-}
-
-TEST(PreviewForm, ImageFollowsEveryResize) {
-    testing::FixedMetricFonts fonts;
-    TPrvForm form(fonts);
     for (Rect bounds : {Rect{0, 0, 350, 262}, Rect{0, 0, 152, 112}, Rect{0, 0, 1, 1}, Rect{0, 0, 640, 200}}) {
         form.SetBounds(bounds.left, bounds.top, bounds.width, bounds.height);
         form.FormResize();
@@ -53,20 +46,14 @@ std::array<double, 3> MeanOf(const Pixmap& p, int left, int top, int width, int 
 
 class PreviewStill : public ::testing::Test {
 protected:
-    void SetUp() override {
-        still = StoredPicture("Image1.jpg");
-        if (!still) GTEST_SKIP() << "the program holds no stored still Image1.jpg yet";
-    }
-    PicturePtr still;
+    PicturePtr still = StoredPicture("Image1.jpg");
     testing::FixedMetricFonts fonts;
 };
 
-TEST_F(PreviewStill, IsThe350By262Picture) {
-    EXPECT_EQ(still->pixels.width, 350);
-    EXPECT_EQ(still->pixels.height, 262);
-}
-
 TEST_F(PreviewStill, FillsA350By262WindowAtItsOwnSize) {
+    ASSERT_TRUE(still);
+    ASSERT_EQ(still->pixels.width, 350);
+    ASSERT_EQ(still->pixels.height, 262);
     TPrvForm form(fonts);
     form.SetBounds(0, 0, 350, 262);
     form.FormResize();
@@ -79,6 +66,7 @@ TEST_F(PreviewStill, FillsA350By262WindowAtItsOwnSize) {
 }
 
 TEST_F(PreviewStill, IsStretchedIndependentlyInWidthAndHeight) {
+    ASSERT_TRUE(still);
     TPrvForm form(fonts);
     form.SetBounds(0, 0, 700, 131);  // twice as wide, half as high
     form.FormResize();

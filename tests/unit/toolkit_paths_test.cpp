@@ -48,22 +48,53 @@ TEST(DataDir, FromNativeProgramPaths) {
 
 TEST(DataFiles, AreBuiltByPlainConcatenation) {
     const std::string root = DataDirFromProgramPath("C:\\Zelvato.scr");
-    EXPECT_EQ(BackdropFile(root, 3), "C:\\ZelvatoData\\tenbo3.jpg");
-    EXPECT_EQ(FigureFile(root, 4), "C:\\ZelvatoData\\Hito4.bmp");
-    EXPECT_EQ(BackdropFile("C:\\WINDOWS\\", 0), "C:\\WINDOWS\\ZelvatoData\\tenbo0.jpg");
-    EXPECT_EQ(FigureFile("/usr/share/zelvato/", 0, kNativeSeparator), "/usr/share/zelvato/ZelvatoData/Hito0.bmp");
-    EXPECT_EQ(BackdropFile("./", 5, kNativeSeparator), "./ZelvatoData/tenbo5.jpg");
+    const struct {
+        std::string dir;
+        DataPicture kind;
+        int index;
+        char separator;
+        const char* file;
+    } cases[] = {
+        // The eleven names, after an empty folder.
+        {"", DataPicture::Backdrop, 0, kWindowsSeparator, "ZelvatoData\\tenbo0.jpg"},
+        {"", DataPicture::Backdrop, 1, kWindowsSeparator, "ZelvatoData\\tenbo1.jpg"},
+        {"", DataPicture::Backdrop, 2, kWindowsSeparator, "ZelvatoData\\tenbo2.jpg"},
+        {"", DataPicture::Backdrop, 3, kWindowsSeparator, "ZelvatoData\\tenbo3.jpg"},
+        {"", DataPicture::Backdrop, 4, kWindowsSeparator, "ZelvatoData\\tenbo4.jpg"},
+        {"", DataPicture::Backdrop, 5, kWindowsSeparator, "ZelvatoData\\tenbo5.jpg"},
+        {"", DataPicture::Figure, 0, kWindowsSeparator, "ZelvatoData\\Hito0.bmp"},
+        {"", DataPicture::Figure, 1, kWindowsSeparator, "ZelvatoData\\Hito1.bmp"},
+        {"", DataPicture::Figure, 2, kWindowsSeparator, "ZelvatoData\\Hito2.bmp"},
+        {"", DataPicture::Figure, 3, kWindowsSeparator, "ZelvatoData\\Hito3.bmp"},
+        {"", DataPicture::Figure, 4, kWindowsSeparator, "ZelvatoData\\Hito4.bmp"},
+        // A drive's root keeps one backslash; native folders use '/'.
+        {root, DataPicture::Backdrop, 3, kWindowsSeparator, "C:\\ZelvatoData\\tenbo3.jpg"},
+        {root, DataPicture::Figure, 4, kWindowsSeparator, "C:\\ZelvatoData\\Hito4.bmp"},
+        {"C:\\WINDOWS\\", DataPicture::Backdrop, 0, kWindowsSeparator, "C:\\WINDOWS\\ZelvatoData\\tenbo0.jpg"},
+        {"/usr/share/zelvato/", DataPicture::Figure, 0, kNativeSeparator, "/usr/share/zelvato/ZelvatoData/Hito0.bmp"},
+        {"./", DataPicture::Backdrop, 5, kNativeSeparator, "./ZelvatoData/tenbo5.jpg"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DataPictureFile(c.dir, c.kind, c.index, c.separator), c.file) << c.dir << " " << c.index;
+    }
 }
 
-TEST(DataFiles, NameElevenPictures) {
-    std::vector<std::string> names;
-    for (int i = 0; i < kBackdropCount; ++i) names.push_back(BackdropFile("", i));
-    for (int i = 0; i < kFigureCount; ++i) names.push_back(FigureFile("", i));
-    EXPECT_EQ(names, (std::vector<std::string>{
-                         "ZelvatoData\\tenbo0.jpg", "ZelvatoData\\tenbo1.jpg", "ZelvatoData\\tenbo2.jpg",
-                         "ZelvatoData\\tenbo3.jpg", "ZelvatoData\\tenbo4.jpg", "ZelvatoData\\tenbo5.jpg",
-                         "ZelvatoData\\Hito0.bmp", "ZelvatoData\\Hito1.bmp", "ZelvatoData\\Hito2.bmp",
-                         "ZelvatoData\\Hito3.bmp", "ZelvatoData\\Hito4.bmp"}));
+TEST(DataFiles, FoldersEndInTheirOwnSeparator) {
+    const struct {
+        const char* dir;
+        const char* native_folder;
+        char separator;
+    } cases[] = {
+        {"data", "data/", kWindowsSeparator},  // not yet a folder path: no '/' at its end
+        {"data/", "data/", kNativeSeparator},
+        {"data//", "data/", kNativeSeparator},
+        {"/", "/", kNativeSeparator},
+        {"", "/", kWindowsSeparator},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(NativeFolder(c.dir), c.native_folder) << c.dir;
+        EXPECT_EQ(SeparatorOf(c.dir), c.separator) << c.dir;
+    }
 }
 
 }  // namespace

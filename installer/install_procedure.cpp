@@ -12,6 +12,19 @@ std::string Concat(std::string_view a, std::string_view b, int index = -1, std::
     return path;
 }
 
+// The screen saver loads these pictures by name while it runs and shows an
+// error box for each one it cannot load, so an installation counts only when
+// all eleven are there as files.
+bool AllPicturesInstalled(InstallSystem& system, const InstallPaths& paths) {
+    for (const std::string& target : paths.backdrop_target) {
+        if (!system.IsFile(target)) return false;
+    }
+    for (const std::string& target : paths.figure_target) {
+        if (!system.IsFile(target)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 InstallPaths MakeInstallPaths(std::string_view source_dir, std::string_view win_dir) {
@@ -53,14 +66,17 @@ InstallOutcome RunInstall(std::string_view source_dir, InstallSystem& system, Me
     const std::string win_dir = system.WindowsDirectory();
     const InstallPaths paths = MakeInstallPaths(source_dir, win_dir);
 
-    // A folder that cannot be made is not reported: the picture copies into it
-    // then fail, and only the screen saver's copy decides what the user is told.
+    // A folder that cannot be made (no rights, a file of that name in the way)
+    // is not reported here: the picture copies into it then fail, and the
+    // check after the copies tells the user.
     if (!system.IsDirectory(paths.target_data_folder)) {
         (void)ForceDirectories(system, paths.target_data_folder);
     }
 
     // Pictures are never overwritten, so a user's own pictures under these
-    // names survive a reinstallation; a missing source is skipped silently.
+    // names survive a reinstallation. A copy's own result says little (it also
+    // fails when the picture is there already), so what counts is checked
+    // once all copies are done.
     for (int i = 0; i < kBackdropCount; ++i) {
         (void)system.CopyWholeFile(paths.backdrop_source[i], paths.backdrop_target[i], true);
     }
@@ -69,7 +85,10 @@ InstallOutcome RunInstall(std::string_view source_dir, InstallSystem& system, Me
     }
 
     // The screen saver always replaces an earlier one: that is the update.
-    if (system.CopyWholeFile(paths.saver_source, paths.saver_target, false)) {
+    // Every copy is tried whatever failed before it; only then is the result
+    // judged.
+    const bool saver_copied = system.CopyWholeFile(paths.saver_source, paths.saver_target, false);
+    if (saver_copied && AllPicturesInstalled(system, paths)) {
         dialog.ShowMessage(std::string(kInstalledMessage));
         system.OpenWithShell(paths.readme);
         return InstallOutcome::Installed;

@@ -22,6 +22,9 @@ public:
     virtual std::string WindowsDirectory() = 0;
     // True when the path's attributes can be read and mark a folder.
     virtual bool IsDirectory(const std::string& path) = 0;
+    // True when the path's attributes can be read and mark no folder: a file
+    // that a program can open under that name.
+    virtual bool IsFile(const std::string& path) = 0;
     // Creates one folder whose parent exists.
     virtual bool MakeDirectory(const std::string& path) = 0;
     // Copies a whole file (content and attributes). With fail_if_exists an
@@ -68,9 +71,10 @@ enum class InstallOutcome { Installed, Failed };
 
 // The whole procedure up to, not including, closing the installer's window:
 // the pictures are copied without overwriting, then the screen saver with
-// overwriting, and only the screen saver's copy decides the outcome, which is
-// reported in one message. After success the readme is opened from the
-// distribution folder.
+// overwriting. The installation has succeeded when the screen saver was
+// copied and every picture is in the target data folder afterwards, copied
+// now or kept from before; the outcome is reported in one message. After
+// success the readme is opened from the distribution folder.
 InstallOutcome RunInstall(std::string_view source_dir, InstallSystem& system, MessageDialog& dialog);
 
 }  // namespace zelvato::installer

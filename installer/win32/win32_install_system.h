@@ -14,6 +14,7 @@ class Win32InstallSystem final : public InstallSystem {
 public:
     std::string WindowsDirectory() override;
     bool IsDirectory(const std::string& path) override;
+    bool IsFile(const std::string& path) override;
     bool MakeDirectory(const std::string& path) override;
     bool CopyWholeFile(const std::string& from, const std::string& to, bool fail_if_exists) override;
     void OpenWithShell(const std::string& path) override;

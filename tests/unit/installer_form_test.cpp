@@ -2,6 +2,7 @@
 // handlers do with the window, the file system and the message dialog.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,9 @@ struct Recorder final : FormWindow, InstallSystem, MessageDialog {
     std::vector<std::string> log;
     std::string windows_dir = "C:\\WINDOWS";
     bool saver_copy_succeeds = true;
+    // A picture whose copy fails because the distribution lacks it.
+    std::string missing_picture;
+    std::set<std::string> files;
 
     void SetControlCaption(std::string_view control, const std::string& caption) override {
         log.push_back("caption " + std::string(control) + " " + caption);
@@ -33,9 +37,16 @@ struct Recorder final : FormWindow, InstallSystem, MessageDialog {
         log.push_back("make-directory " + path);
         return true;
     }
-    bool CopyWholeFile(const std::string& from, const std::string&, bool fail_if_exists) override {
+    bool IsFile(const std::string& path) override {
+        log.push_back("is-file " + path);
+        return files.count(path) != 0;
+    }
+    bool CopyWholeFile(const std::string& from, const std::string& to, bool fail_if_exists) override {
         log.push_back("copy " + from);
-        return fail_if_exists || saver_copy_succeeds;
+        const bool picture_missing = !missing_picture.empty() && from.ends_with(missing_picture);
+        const bool copied = fail_if_exists ? !picture_missing : saver_copy_succeeds;
+        if (copied) files.insert(to);
+        return copied;
     }
     void OpenWithShell(const std::string& path) override { log.push_back("open " + path); }
     void ShowMessage(const std::string& text) override { log.push_back("message " + text); }
@@ -86,18 +97,22 @@ TEST(Form1, CancelClosesWithoutTouchingTheFileSystem) {
 TEST(Form1, InstallReportsOnceThenClosesTheWindow) {
     const struct {
         bool saver_copy_succeeds;
+        const char* missing_picture;
         std::vector<std::string> ending;
     } cases[] = {
-        {true,
+        {true, "",
          {"copy D:\\Zelvato\\Zelvato.scr",
           "message Zelvatoをインストールしました。\r「コントロールパネル」－「画面」－「スクリーンセーバー」で\r"
           "「Zelvato」 を設定してください。",
           "open D:\\Zelvato\\ReadMe.txt", "close"}},
-        {false, {"copy D:\\Zelvato\\Zelvato.scr", "message Zelvatoのインストールに失敗しました。", "close"}},
+        {false, "", {"copy D:\\Zelvato\\Zelvato.scr", "message Zelvatoのインストールに失敗しました。", "close"}},
+        {true, "Hito2.bmp",
+         {"copy D:\\Zelvato\\Zelvato.scr", "message Zelvatoのインストールに失敗しました。", "close"}},
     };
     for (const auto& c : cases) {
         Recorder r;
         r.saver_copy_succeeds = c.saver_copy_succeeds;
+        r.missing_picture = c.missing_picture;
         TForm1 form(r, r, r);
         form.FormCreate("D:\\Zelvato\\ZelvatoSetUp.exe");
         r.log.clear();

@@ -61,6 +61,11 @@ public:
         const auto host = Map(path);
         return host && fs::is_directory(*host);
     }
+    bool IsFile(const std::string& path) override {
+        log_.push_back("is-file " + path);
+        const auto host = Map(path);
+        return host && fs::is_regular_file(*host);
+    }
     bool MakeDirectory(const std::string& path) override {
         log_.push_back("make-directory " + path);
         const auto host = Map(path);
@@ -105,6 +110,18 @@ const std::vector<std::string>& PictureNames() {
     return names;
 }
 
+std::vector<std::string> PicturesBut(const std::string& left_out) {
+    std::vector<std::string> names;
+    for (const std::string& name : PictureNames()) {
+        if (name != left_out) names.push_back(name);
+    }
+    return names;
+}
+
+bool Holds(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
 // One temporary folder per test, removed afterwards.
 class InstallProcedure : public ::testing::Test {
 protected:
@@ -136,16 +153,15 @@ protected:
     void MakeDir(const std::string& windows_path) { fs::create_directories(Host(windows_path)); }
 
     // A distribution folder (its path ends in a backslash) whose files say
-    // what they are and which release they come from.
+    // what they are and which release they come from; its data folder holds
+    // the pictures named, and is left out when there are none.
     void WriteDistribution(const std::string& dir, const std::string& release, bool with_saver = true,
-                           bool with_pictures = true) {
+                           const std::vector<std::string>& pictures = PictureNames()) {
         MakeDir(dir);
         Write(dir + "ZelvatoSetUp.exe", "installer");
         Write(dir + "ReadMe.txt", "readme " + release);
         if (with_saver) Write(dir + "Zelvato.scr", "saver " + release);
-        if (with_pictures) {
-            for (const std::string& name : PictureNames()) Write(dir + "ZelvatoData\\" + name, name + " " + release);
-        }
+        for (const std::string& name : pictures) Write(dir + "ZelvatoData\\" + name, name + " " + release);
     }
 
     InstallOutcome Install(const std::string& source_dir, const std::string& windows_dir) {
@@ -193,6 +209,17 @@ TEST_F(InstallProcedure, FreshInstallFollowsTheStepsInOrder) {
         "copy D:\\Zelvato\\ZelvatoData\\Hito3.bmp -> C:\\WINDOWS\\ZelvatoData\\Hito3.bmp keep",
         "copy D:\\Zelvato\\ZelvatoData\\Hito4.bmp -> C:\\WINDOWS\\ZelvatoData\\Hito4.bmp keep",
         "copy D:\\Zelvato\\Zelvato.scr -> C:\\WINDOWS\\Zelvato.scr replace",
+        "is-file C:\\WINDOWS\\ZelvatoData\\tenbo0.jpg",
+        "is-file C:\\WINDOWS\\ZelvatoData\\tenbo1.jpg",
+        "is-file C:\\WINDOWS\\ZelvatoData\\tenbo2.jpg",
+        "is-file C:\\WINDOWS\\ZelvatoData\\tenbo3.jpg",
+        "is-file C:\\WINDOWS\\ZelvatoData\\tenbo4.jpg",
+        "is-file C:\\WINDOWS\\ZelvatoData\\tenbo5.jpg",
+        "is-file C:\\WINDOWS\\ZelvatoData\\Hito0.bmp",
+        "is-file C:\\WINDOWS\\ZelvatoData\\Hito1.bmp",
+        "is-file C:\\WINDOWS\\ZelvatoData\\Hito2.bmp",
+        "is-file C:\\WINDOWS\\ZelvatoData\\Hito3.bmp",
+        "is-file C:\\WINDOWS\\ZelvatoData\\Hito4.bmp",
         kInstalled,
         "open D:\\Zelvato\\ReadMe.txt",
     };
@@ -251,50 +278,87 @@ TEST_F(InstallProcedure, InstallingAgainReplacesTheSaverAndKeepsEveryPictureTher
     }
 }
 
-// Distributions with a piece missing, and a Windows directory where the data
-// folder cannot be made: only the screen saver's copy decides the message.
+// Distributions with a piece missing, and Windows directories where the data
+// folder or a picture cannot be put: success is reported only when the screen
+// saver was copied and all eleven pictures are in the target data folder
+// afterwards, copied now or kept from before.
 struct DamagedCase {
     const char* name;
     bool with_saver;
-    bool with_pictures;
-    bool file_in_the_way;
+    std::vector<std::string> in_distribution;  // pictures the distribution holds
+    std::vector<std::string> already_there;    // pictures in the target data folder before
+    const char* in_the_way;                    // a file or folder at a target, or nullptr
+    bool in_the_way_is_folder;
     InstallOutcome outcome;
-    bool pictures_installed;
 };
 
-TEST_F(InstallProcedure, OnlyTheSaverCopyDecidesTheOutcome) {
+TEST_F(InstallProcedure, ReportsSuccessOnlyWhenTheSaverAndEveryPictureAreInstalled) {
+    const std::vector<std::string> all = PictureNames();
     const DamagedCase cases[] = {
-        {"no data folder in the distribution", true, false, false, InstallOutcome::Installed, false},
-        {"no screen saver in the distribution", false, true, false, InstallOutcome::Failed, true},
-        {"neither", false, false, false, InstallOutcome::Failed, false},
-        {"a file where the data folder goes", true, true, true, InstallOutcome::Installed, false},
+        {"no data folder in the distribution", true, {}, {}, nullptr, false, InstallOutcome::Failed},
+        {"no data folder in the distribution, every picture there already", true, {}, all, nullptr, false,
+         InstallOutcome::Installed},
+        {"no screen saver in the distribution", false, all, {}, nullptr, false, InstallOutcome::Failed},
+        {"neither", false, {}, {}, nullptr, false, InstallOutcome::Failed},
+        {"a file where the data folder goes", true, all, {}, "C:\\WINDOWS\\ZelvatoData", false,
+         InstallOutcome::Failed},
+        {"one picture missing from the distribution", true, PicturesBut("tenbo3.jpg"), {}, nullptr, false,
+         InstallOutcome::Failed},
+        {"one picture missing from the distribution, the user's own there", true, PicturesBut("tenbo3.jpg"),
+         {"tenbo3.jpg"}, nullptr, false, InstallOutcome::Installed},
+        {"the last figure missing from the distribution", true, PicturesBut("Hito4.bmp"), {"Hito0.bmp"}, nullptr,
+         false, InstallOutcome::Failed},
+        {"a folder under a picture's name in the target", true, all, {"tenbo0.jpg"},
+         "C:\\WINDOWS\\ZelvatoData\\Hito2.bmp", true, InstallOutcome::Failed},
     };
     for (const DamagedCase& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(root_);
         log_.clear();
-        WriteDistribution("E:\\dist\\", "new", c.with_saver, c.with_pictures);
+        WriteDistribution("E:\\dist\\", "new", c.with_saver, c.in_distribution);
         MakeDir("C:\\WINDOWS");
-        if (c.file_in_the_way) Write("C:\\WINDOWS\\ZelvatoData", "not a folder");
+        for (const std::string& name : c.already_there) Write("C:\\WINDOWS\\ZelvatoData\\" + name, name + " old");
+        if (c.in_the_way != nullptr) {
+            if (c.in_the_way_is_folder) {
+                MakeDir(c.in_the_way);
+            } else {
+                Write(c.in_the_way, "not a folder");
+            }
+        }
+        const bool data_folder_there = !c.already_there.empty() || c.in_the_way_is_folder;
 
         EXPECT_EQ(Install("E:\\dist\\", "C:\\WINDOWS"), c.outcome);
 
-        const bool installed = c.outcome == InstallOutcome::Installed;
-        EXPECT_EQ(Read("C:\\WINDOWS\\Zelvato.scr"), installed ? std::optional<std::string>("saver new") : std::nullopt);
-        // Every step runs whatever failed before it: the folder is attempted,
-        // and all eleven pictures and the saver are tried, in that order.
-        EXPECT_EQ(Logged("make-directory"), std::vector<std::string>{"make-directory C:\\WINDOWS\\ZelvatoData"});
+        // The screen saver is copied whenever the distribution has it, whatever
+        // became of the pictures.
+        EXPECT_EQ(Read("C:\\WINDOWS\\Zelvato.scr"),
+                  c.with_saver ? std::optional<std::string>("saver new") : std::nullopt);
+        // Every step runs whatever failed before it: the folder is attempted
+        // when it is not there, and all eleven pictures and the saver are
+        // tried, in that order.
+        EXPECT_EQ(Logged("make-directory"),
+                  data_folder_there ? std::vector<std::string>{}
+                                    : std::vector<std::string>{"make-directory C:\\WINDOWS\\ZelvatoData"});
         EXPECT_EQ(Logged("copy").size(), 12u);
-        if (c.file_in_the_way) {
-            EXPECT_EQ(Read("C:\\WINDOWS\\ZelvatoData"), "not a folder");
+        if (c.in_the_way != nullptr && !c.in_the_way_is_folder) {
+            EXPECT_EQ(Read(c.in_the_way), "not a folder");
         } else {
             EXPECT_TRUE(fs::is_directory(Host("C:\\WINDOWS\\ZelvatoData")));
-            for (const std::string& name : PictureNames()) {
-                EXPECT_EQ(Read("C:\\WINDOWS\\ZelvatoData\\" + name),
-                          c.pictures_installed ? std::optional<std::string>(name + " new") : std::nullopt)
-                    << name;
+            for (const std::string& name : all) {
+                const std::string target = "C:\\WINDOWS\\ZelvatoData\\" + name;
+                if (c.in_the_way != nullptr && target == c.in_the_way) {
+                    EXPECT_TRUE(fs::is_directory(Host(target))) << name;
+                    continue;
+                }
+                // A picture there before is kept, never overwritten.
+                const std::optional<std::string> expected =
+                    Holds(c.already_there, name)     ? std::optional<std::string>(name + " old")
+                    : Holds(c.in_distribution, name) ? std::optional<std::string>(name + " new")
+                                                     : std::nullopt;
+                EXPECT_EQ(Read(target), expected) << name;
             }
         }
+        const bool installed = c.outcome == InstallOutcome::Installed;
         EXPECT_EQ(Logged("message"), std::vector<std::string>{installed ? kInstalled : kFailed});
         // The readme is opened only after a successful installation, and only
         // once its message has been dismissed.
@@ -406,6 +470,7 @@ public:
         : existing_(std::move(existing)), refused_(std::move(refused)) {}
     std::string WindowsDirectory() override { return {}; }
     bool IsDirectory(const std::string& path) override { return existing_.count(path) != 0; }
+    bool IsFile(const std::string&) override { return false; }
     bool MakeDirectory(const std::string& path) override {
         made.push_back(path);
         if (refused_.count(path) != 0) return false;

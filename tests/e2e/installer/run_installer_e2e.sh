@@ -3,8 +3,11 @@
 # Xvfb: the window as it opens, Cancel and closing copy nothing, Install copies
 # into Wine's Windows directory, reports success and opens the readme from the
 # distribution folder, a second installation replaces only the screen saver,
-# a distribution without Zelvato.scr reports failure, and an installer at a
-# drive's root reads its files from that root. The program's resources (manifest,
+# a distribution without Zelvato.scr reports failure, so does one that lacks a
+# picture (unless the user's own picture of that name is there already, which
+# is kept) and an installation blocked by a file named ZelvatoData in the
+# Windows directory, and an installer at a drive's root reads its files from
+# that root. The program's resources (manifest,
 # icon, version) and its DLL imports are checked first.
 #
 # Usage: run_installer_e2e.sh ZELVATOSETUP_EXE PROBE_EXE WORK_DIR
@@ -89,17 +92,20 @@ probe() { jp timeout 120 wine "$probe_exe" "$@" 2>/dev/null; }
 # The distribution folders, each with its own contents so that every copy can
 # be traced to its source. The main one lives under a Japanese folder name.
 pictures=(tenbo0.jpg tenbo1.jpg tenbo2.jpg tenbo3.jpg tenbo4.jpg tenbo5.jpg Hito0.bmp Hito1.bmp Hito2.bmp Hito3.bmp Hito4.bmp)
-make_distribution() {  # folder release with_saver
-    local dir=$1 release=$2 with_saver=$3 p
+make_distribution() {  # folder release with_saver [picture left out]
+    local dir=$1 release=$2 with_saver=$3 left_out=${4:-} p
     rm -rf "$dir"
     mkdir -p "$dir/ZelvatoData"
     cp "$setup_exe" "$dir/ZelvatoSetUp.exe"
     printf 'Zelvato %s\r\nReadMe\r\n' "$release" >"$dir/ReadMe.txt"
     [[ $with_saver == 1 ]] && printf 'screen saver %s\n' "$release" >"$dir/Zelvato.scr"
-    for p in "${pictures[@]}"; do printf '%s %s\n' "$p" "$release" >"$dir/ZelvatoData/$p"; done
+    for p in "${pictures[@]}"; do
+        [[ $p == "$left_out" ]] || printf '%s %s\n' "$p" "$release" >"$dir/ZelvatoData/$p"
+    done
 }
 dist="$work/配布 Zelvato"
 no_saver=$work/no-saver
+no_picture=$work/no-picture
 root_dist=$work/drive-root
 
 remove_installed() {
@@ -107,6 +113,8 @@ remove_installed() {
     rm -f "$windir/Zelvato.scr"
     for p in "${pictures[@]}"; do rm -f "$windir/ZelvatoData/$p"; done
     [[ -d $windir/ZelvatoData ]] && rmdir "$windir/ZelvatoData" 2>/dev/null
+    # The file a case puts in the data folder's way.
+    [[ -f $windir/ZelvatoData ]] && rm -f "$windir/ZelvatoData"
     return 0
 }
 expect_clean_windows_dir() {  # case
@@ -280,6 +288,32 @@ install_and_read_message() {  # case expected_text
     expect_eq "$1: modal to the installer" "$(field owner_class "$msg"),$(field owner_enabled "$msg")" TForm1,0
 }
 
+# Each installed picture holds "NAME RELEASE", except ONE, which holds
+# ONE_CONTENT, or is absent when that is empty.
+expect_pictures() {  # case release one one_content
+    local p want bad=0
+    for p in "${pictures[@]}"; do
+        if [[ $p == "$3" && -z $4 ]]; then
+            [[ ! -e $windir/ZelvatoData/$p ]] || { fail "$1: ZelvatoData/$p installed"; bad=1; }
+            continue
+        fi
+        want="$p $2"
+        [[ $p == "$3" ]] && want=$4
+        [[ $(cat "$windir/ZelvatoData/$p" 2>/dev/null) == "$want" ]] ||
+            { fail "$1: ZelvatoData/$p holds [$(cat "$windir/ZelvatoData/$p" 2>/dev/null)], expected [$want]"; bad=1; }
+    done
+    ((bad == 0)) && pass "$1: the pictures ($2, $3 ${4:-absent})"
+}
+
+# After the failure message: dismissed, the window closes, nothing is opened.
+expect_failure_ends() {  # case
+    probe message ZelvatoSetUp 10000 1 >/dev/null
+    probe gone TForm1 30000 >/dev/null && pass "$1: the window closes" || fail "$1: window still open"
+    expect_setup_ended "$1"
+    probe find-title ReadMe.txt 3000 >/dev/null && { fail "$1: a readme was opened"; probe close-title ReadMe.txt >/dev/null; } ||
+        pass "$1: no readme opened"
+}
+
 readme_shown() {  # case expected_edit_text
     local nb
     nb=$(probe find-title ReadMe.txt 60000) || { fail "$1: the readme was not opened"; return; }
@@ -326,11 +360,48 @@ for p in "${pictures[@]}"; do
     [[ $(cat "$windir/ZelvatoData/$p" 2>/dev/null) == "$p 3.0" ]] || bad=1
 done
 ((bad == 0)) && pass "$case: the pictures are copied all the same" || fail "$case: pictures not copied"
+expect_failure_ends "$case"
+remove_installed
+
+# A picture missing from the distribution: the screen saver and the other ten
+# pictures are copied, but a screen saver without all its pictures does not
+# work, so the failure is reported and the readme stays closed.
+case=missing-picture
+make_distribution "$no_picture" 5.0 1 tenbo3.jpg
+start_setup "$no_picture/ZelvatoSetUp.exe"
+install_and_read_message "$case" "$failure_text"
+expect_eq "$case: Zelvato.scr copied all the same" "$(cat "$windir/Zelvato.scr" 2>/dev/null)" 'screen saver 5.0'
+expect_pictures "$case" 5.0 tenbo3.jpg ''
+expect_failure_ends "$case"
+remove_installed
+
+# The same distribution where the user's own tenbo3.jpg is installed already:
+# that picture is kept, all eleven are there, and the installation succeeds.
+case=missing-picture-kept
+mkdir -p "$windir/ZelvatoData"
+printf 'my own tenbo3\n' >"$windir/ZelvatoData/tenbo3.jpg"
+start_setup "$no_picture/ZelvatoSetUp.exe"
+install_and_read_message "$case" "$success_text"
+expect_eq "$case: Zelvato.scr" "$(cat "$windir/Zelvato.scr" 2>/dev/null)" 'screen saver 5.0'
+expect_pictures "$case" 5.0 tenbo3.jpg 'my own tenbo3'
 probe message ZelvatoSetUp 10000 1 >/dev/null
+readme_shown "$case" 'Zelvato 5.0\r\nReadMe\r\n'
 probe gone TForm1 30000 >/dev/null && pass "$case: the window closes" || fail "$case: window still open"
 expect_setup_ended "$case"
-probe find-title ReadMe.txt 3000 >/dev/null && { fail "$case: a readme was opened"; probe close-title ReadMe.txt >/dev/null; } ||
-    pass "$case: no readme opened"
+remove_installed
+
+# A file named ZelvatoData in the Windows directory: the data folder cannot be
+# made, no picture can be installed, and the failure is reported; the file is
+# left as it was.
+case=data-folder-blocked
+make_distribution "$dist" 6.0 1
+printf 'not a folder\n' >"$windir/ZelvatoData"
+start_setup "$dist/ZelvatoSetUp.exe"
+install_and_read_message "$case" "$failure_text"
+[[ -f $windir/ZelvatoData && $(cat "$windir/ZelvatoData") == 'not a folder' ]] &&
+    pass "$case: the file ZelvatoData is untouched" || fail "$case: the file ZelvatoData changed"
+expect_eq "$case: Zelvato.scr copied all the same" "$(cat "$windir/Zelvato.scr" 2>/dev/null)" 'screen saver 6.0'
+expect_failure_ends "$case"
 remove_installed
 
 # An installer at the root of a drive: R: is the distribution folder.

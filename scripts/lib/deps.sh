@@ -13,6 +13,7 @@ zelvato_windows_packages=(
     mingw-w64 g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
     wine wine64 fonts-wine xvfb xauth dpkg-dev nasm
     xdotool imagemagick x11-utils zip locales
+    xserver-xorg-core xserver-xorg-video-dummy
 )
 
 # zelvato_apt ARGS...: apt-get as root (through sudo when needed), without

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """The end-to-end cases of Zelvato.scr under Wine. run_e2e.sh prepares the
-Wine prefix and a private Xvfb (1920x1080) and calls one case by name.
+Wine prefix and a private Xvfb (1920x1080) and calls one case by name; for
+two_monitors the X server shows two monitors instead (SECOND_MONITOR).
 
 Every case starts the real program from the distribution folder (or a copy
 of it with parts missing), observes it from outside (zelvato-probe for
@@ -26,7 +27,11 @@ WM_MOUSEMOVE = 0x0200
 WM_RBUTTONDOWN = 0x0204
 WM_SYSCOMMAND = 0x0112
 SCENE_CLASS = "TElevatorScrForm"
+BLANK_CLASS = "ZelvatoBlankMonitor"
 SCREEN = (1920, 1080)
+# The second monitor of the two_monitors case as run_e2e.sh sets it up:
+# left, top, width, height, right of the primary, less high than it.
+SECOND_MONITOR = (1920, 0, 1280, 1024)
 
 
 class Failure(Exception):
@@ -93,9 +98,9 @@ class Env:
         left, top, width, height = rect or (0, 0) + SCREEN
         return self.screen.grab(left, top, width, height)
 
-    def shot(self, name):
-        """The whole screen, also kept as a PNG in the work folder."""
-        pixels = self.grab()
+    def shot(self, name, rect=None):
+        """The whole screen (or a rectangle), also kept as a PNG in the work folder."""
+        pixels = self.grab(rect)
         Image.fromarray(pixels).save(os.path.join(self.work, name + ".png"))
         return pixels
 
@@ -540,6 +545,59 @@ def case_syscommand_and_close(env):
     env.probe("send", 10000, SCENE_CLASS, WM_SYSCOMMAND, 0xF060, 0)  # SC_CLOSE
     rc = wait_exit(proc, 20)
     check(rc == 0, "SC_CLOSE ended the program with %s, not 0" % rc)
+
+
+def case_two_monitors(env):
+    """Two monitors: the scene fills the primary and a black window the other
+    one, to its edges. A key while the pointer is on the other monitor, a
+    movement there after the first recorded position, and a press there each
+    end the run with exit code 0."""
+    rc, values = env.probe("monitors")
+    sl, st, sw, sh = SECOND_MONITOR
+    second = "%d,%d,%d,%d" % (sl, st, sl + sw, st + sh)
+    expected = ["0,0,%d,%d primary" % SCREEN, second + " other"]
+    check(sorted(values.get("monitor", [])) == expected,
+          "Windows reports the monitors %s, not %s" % (values.get("monitor"), expected))
+    # Black on the second monitor must be the program's, not the bare root.
+    root_colour = (255, 0, 255)
+    env.screen.paint_root(root_colour)
+    whole = (0, 0, sl + sw, max(SCREEN[1], st + sh))
+    layout = Layout(env)
+    spot = (sl + sw // 2, st + sh // 2)  # on the second monitor
+    lparam = (sw // 2) | ((sh // 2) << 16)  # the same point in the black window
+    for how in ("key", "movement", "press"):
+        proc = start_scene(env, pointer=spot)
+        rc, values = env.probe("wait-window", 10000, BLANK_CLASS)
+        check(rc == 0, "%s run: no window on the second monitor" % how)
+        check(first(values, "rect") == second,
+              "%s run: the second monitor's window covers %s, not %s" % (how, first(values, "rect"), second))
+        wait_for_car(env, layout)
+        time.sleep(1.0)
+        check(alive(proc), "%s run: the scene ended while nothing was touched" % how)
+        if how == "key":
+            pixels = env.shot("two-monitors", whole)
+            sign = layout.rect("ImgKanban")
+            d = mean_difference(pixels, sign, os.path.join(env.source, "screensaver", "forms", "ImgKanban.jpg"))
+            check(d < 12, "the primary does not show the signboard at %s (difference %.1f)" % (sign, d))
+            blank = pixels[st:st + sh, sl:sl + sw]
+            lit = int((blank.max(axis=2) > 0).sum())
+            check(lit == 0, "%d pixels of the second monitor are not black" % lit)
+            below = pixels[st + sh:, sl:sl + sw]
+            check(below.size > 0 and bool((below == root_colour).all()),
+                  "below the second monitor the screen is not the root's colour: the black window "
+                  "reaches past its monitor, or the black is not the program's")
+            env.xdotool("key", "a")
+        elif how == "movement":
+            # Movements to the first position end nothing; one pixel further does.
+            for _ in range(3):
+                env.probe("post", BLANK_CLASS, WM_MOUSEMOVE, 0, lparam)
+            time.sleep(1.0)
+            check(alive(proc), "movements to the first position on the second monitor ended the scene")
+            env.xdotool("mousemove_relative", "--", 1, 0)
+        else:
+            env.xdotool("click", 1)
+        rc = wait_exit(proc, 20)
+        check(rc == 0, "a %s on the second monitor ended the program with %s, not 0" % (how, rc))
 
 
 def set_screen_dpi(env, dpi):

@@ -18,6 +18,7 @@
 //   probe visible-windows                         how many top-level windows show
 //   probe stale-handle                            a handle that names no window
 //   probe layout                                  the scene's layout here
+//   probe monitors                                the monitors Windows reports
 //   probe resources FILE                          the resources of a program file
 //
 // CAPTION is a keyword (app-error, zelvato): arguments pass through the
@@ -461,6 +462,23 @@ int LaunchPreview(DWORD timeout_ms, const std::wstring& exe, const std::wstring&
     return WaitExit(child, static_cast<DWORD>(end > GetTickCount64() ? end - GetTickCount64() : 1)) ? 0 : 3;
 }
 
+BOOL CALLBACK PrintMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM count) {
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    if (!GetMonitorInfoW(monitor, &info)) return TRUE;
+    Print("monitor=" + RectText(info.rcMonitor) +
+          ((info.dwFlags & MONITORINFOF_PRIMARY) != 0 ? " primary" : " other"));
+    ++*reinterpret_cast<int*>(count);
+    return TRUE;
+}
+
+int Monitors() {
+    int count = 0;
+    EnumDisplayMonitors(nullptr, nullptr, PrintMonitor, reinterpret_cast<LPARAM>(&count));
+    Print("monitors=" + std::to_string(count));
+    return count > 0 ? 0 : 1;
+}
+
 void PrintControl(const zelvato::Control& c) {
     Print("control=" + c.Name() + " " + std::to_string(c.Left()) + " " + std::to_string(c.Top()) + " " +
           std::to_string(c.Width()) + " " + std::to_string(c.Height()));
@@ -561,6 +579,7 @@ int wmain(int argc, wchar_t** argv) {
     if (a.size() == 2 && a[1] == L"stale-handle") return StaleHandle();
     if (a.size() == 2 && a[1] == L"visible-windows") return VisibleWindows();
     if (a.size() == 2 && a[1] == L"layout") return Layout();
+    if (a.size() == 2 && a[1] == L"monitors") return Monitors();
     if (a.size() == 3 && a[1] == L"resources") return Resources(a[2]);
     Print("usage: see the top of tests/e2e/probe.cpp");
     return 64;

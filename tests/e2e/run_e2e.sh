@@ -6,8 +6,9 @@
 # The cases share a Wine prefix of their own (WINDOWS_BUILD_DIR/e2e-wineprefix,
 # made once), separate from the unit tests' prefix so that windowless test
 # programs and these windowed runs never meet in one Wine server. Each case
-# starts its own Xvfb and stops it, and ends every Wine process of that
-# prefix (all of them started here) before it returns.
+# starts its own Xvfb (two_monitors: an X.Org server showing two monitors)
+# and stops it, and ends every Wine process of that prefix (all of them
+# started here) before it returns.
 set -euo pipefail
 
 if (($# != 4)); then
@@ -44,8 +45,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-if [[ $case_name != program_file ]]; then
-    zelvato_xvfb_start 1920x1080x24
-fi
+case $case_name in
+    program_file) ;;
+    # Sizes as SECOND_MONITOR in e2e_cases.py has them.
+    two_monitors) zelvato_x_two_monitors_start 1920x1080 1280x1024 ;;
+    *) zelvato_xvfb_start 1920x1080x24 ;;
+esac
 /usr/bin/python3 "$here/e2e_cases.py" "$case_name" --dist "$dist_dir" --probe "$probe" --work "$work" \
     --source "$source_dir"

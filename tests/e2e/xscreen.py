@@ -43,6 +43,9 @@ class Screen:
                                       ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
         self._x.XDestroyImage.argtypes = [ctypes.POINTER(_XImage)]
         self._x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self._x.XSetWindowBackground.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong]
+        self._x.XClearWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        self._x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
         self._display = self._x.XOpenDisplay(os.environ["DISPLAY"].encode())
         if not self._display:
             raise RuntimeError("cannot open display " + os.environ["DISPLAY"])
@@ -52,6 +55,15 @@ class Screen:
         if self._display:
             self._x.XCloseDisplay(self._display)
             self._display = None
+
+    def paint_root(self, rgb):
+        """Gives the root window a plain colour, kept after this connection
+        closes: where no window lies the screen shows it, not black."""
+        r, g, b = rgb
+        # 24-bit TrueColor, as grab() assumes.
+        self._x.XSetWindowBackground(self._display, self._root, (r << 16) | (g << 8) | b)
+        self._x.XClearWindow(self._display, self._root)
+        self._x.XSync(self._display, 0)
 
     def grab(self, left, top, width, height):
         """The pixels of a rectangle as an array of rows of (R, G, B)."""

@@ -9,20 +9,17 @@
 #include <vector>
 
 #include "hosts/headless/png_writer.h"
+#include "tests/support/temp_folder.h"
 
 namespace zelvato {
 namespace {
-
-std::filesystem::path TempPath(const std::string& name) {
-    return std::filesystem::temp_directory_path() /
-           ("zelvato_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" + name);
-}
 
 TEST(WritePng, WritesPixelsThatReadBack) {
     Pixmap image(3, 2);
     const Pixel colors[] = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF, 0x123456, 0xFFFFFF};
     for (int i = 0; i < 6; ++i) image.pixels[static_cast<std::size_t>(i)] = colors[i];
-    const auto path = TempPath("roundtrip.png");
+    const testing::TempFolder folder("zelvato-png");
+    const auto path = folder.Path() / "roundtrip.png";
     WritePng(image, path.string());
 
     png_image read{};
@@ -31,7 +28,6 @@ TEST(WritePng, WritesPixelsThatReadBack) {
     read.format = PNG_FORMAT_RGB;
     std::vector<png_byte> rgb(PNG_IMAGE_SIZE(read));
     ASSERT_NE(png_image_finish_read(&read, nullptr, rgb.data(), 0, nullptr), 0) << read.message;
-    std::filesystem::remove(path);
     ASSERT_EQ(read.width, 3u);
     ASSERT_EQ(read.height, 2u);
     for (std::size_t i = 0; i < 6; ++i) {
@@ -40,9 +36,10 @@ TEST(WritePng, WritesPixelsThatReadBack) {
 }
 
 TEST(WritePng, ReportsWhatCannotBeWritten) {
-    const auto missing_dir = TempPath("no_such_dir") / "x.png";
+    const testing::TempFolder folder("zelvato-png");
+    const auto missing_dir = folder.Path() / "no_such_dir" / "x.png";
     EXPECT_THROW(WritePng(Pixmap(2, 2), missing_dir.string()), std::runtime_error);
-    const auto path = TempPath("empty.png");
+    const auto path = folder.Path() / "empty.png";
     EXPECT_THROW(WritePng(Pixmap(), path.string()), std::runtime_error);
     EXPECT_FALSE(std::filesystem::exists(path));
 }

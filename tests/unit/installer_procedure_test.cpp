@@ -9,12 +9,12 @@
 #include <fstream>
 #include <map>
 #include <optional>
-#include <random>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "installer/install_procedure.h"
+#include "tests/support/temp_folder.h"
 
 namespace zelvato::installer {
 namespace {
@@ -125,16 +125,6 @@ bool Holds(const std::vector<std::string>& names, const std::string& name) {
 // One temporary folder per test, removed afterwards.
 class InstallProcedure : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::random_device rd;
-        root_ = fs::temp_directory_path() / ("zelvato-installer-" + std::to_string(rd()) + std::to_string(rd()));
-        fs::create_directories(root_);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
-
     fs::path Host(const std::string& windows_path) {
         TempWindowsFileSystem mapper(root_, "", log_);
         return *mapper.Map(windows_path);
@@ -178,7 +168,8 @@ protected:
         return out;
     }
 
-    fs::path root_;
+    zelvato::testing::TempFolder folder_{"zelvato-installer"};
+    fs::path root_ = folder_.Path();
     std::vector<std::string> log_;
 };
 

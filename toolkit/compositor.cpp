@@ -33,11 +33,29 @@ std::vector<Rect> MergeRects(std::vector<Rect> rects) {
     return rects;
 }
 
+void Compositor::SetTarget(PixelView target) {
+    target_ = target;
+    if (!target_.Empty()) frame_ = Pixmap();
+    stale_ = true;
+}
+
+PixelView Compositor::Target() { return target_.Empty() ? PixelView(frame_) : target_; }
+
+bool Compositor::FitToForm(const Form& form) {
+    const int width = std::max(0, form.ClientWidth());
+    const int height = std::max(0, form.ClientHeight());
+    if (!target_.Empty()) return false;  // the host sizes its own pixels
+    if (frame_.width == width && frame_.height == height) return false;
+    frame_ = Pixmap(width, height);
+    return true;
+}
+
 std::vector<Rect> Compositor::Compose(Form& form) {
-    if (frame_.width != form.ClientWidth() || frame_.height != form.ClientHeight() || frame_.Empty()) {
+    if (FitToForm(form) || stale_) {
         ComposeAll(form);
-        if (frame_.Empty()) return {};
-        return {Rect{0, 0, frame_.width, frame_.height}};
+        const PixelView out = Target();
+        if (out.Empty()) return {};
+        return {Rect{0, 0, out.width, out.height}};
     }
     // Pictures replaced since the last frame are released before any new one
     // is scaled, so a change of backdrop never holds two at once.
@@ -50,17 +68,18 @@ std::vector<Rect> Compositor::Compose(Form& form) {
 
 void Compositor::ComposeAll(Form& form) {
     form.TakeInvalidRects();
-    if (frame_.width != form.ClientWidth() || frame_.height != form.ClientHeight()) {
-        frame_ = Pixmap(std::max(0, form.ClientWidth()), std::max(0, form.ClientHeight()));
-    }
+    FitToForm(form);
     pictures_.Prune(form);
     texts_.Prune(form);
-    if (frame_.Empty()) return;
-    Redraw(form, Rect{0, 0, frame_.width, frame_.height});
+    const PixelView out = Target();
+    stale_ = out.Empty();
+    if (out.Empty()) return;
+    Redraw(form, Rect{0, 0, out.width, out.height});
 }
 
 void Compositor::Redraw(const Form& form, const Rect& area) {
-    Painter(frame_, area, 0, 0).FillRect(area, form.Color());
+    const PixelView out = Target();
+    Painter(out, area, 0, 0).FillRect(area, form.Color());
     ControlPainter painter(form.Fonts(), pictures_, texts_);
     // Pictures and labels in creation order, then the windowed controls,
     // which lie above all of them, in their own creation order.
@@ -69,7 +88,7 @@ void Compositor::Redraw(const Form& form, const Rect& area) {
             if (control->IsWindowed() != windowed || !control->Visible()) continue;
             const Rect bounds = control->Bounds();
             if (Intersect(bounds, area).Empty()) continue;
-            Painter local = Painter(frame_, area, 0, 0).Sub(bounds);
+            Painter local = Painter(out, area, 0, 0).Sub(bounds);
             painter.Paint(*control, local);
         }
     }

@@ -17,11 +17,21 @@ class Compositor {
 public:
     // Redraws what changed since the last call and returns the rectangles a
     // host must present (form coordinates, not overlapping the frame's
-    // outside). The first frame and a change of the form's size redraw all.
+    // outside). The first frame, a change of the form's size and a new
+    // target redraw all.
     std::vector<Rect> Compose(Form& form);
     // Redraws the whole form, whatever changed.
     void ComposeAll(Form& form);
 
+    // Draws from now on into pixels the host presents from (a DIB section, a
+    // shared-memory image) instead of a frame of its own, so the screen's
+    // pixels are held once. The view must have the form's size and outlive
+    // its use here; an empty view returns to a frame of the compositor's own.
+    void SetTarget(PixelView target);
+    // Where the form is drawn: the host's target or the compositor's frame.
+    PixelView Target();
+
+    // The compositor's own frame (empty while it draws into a target).
     const Pixmap& Frame() const { return frame_; }
 
     // Cached scaled pictures and rendered captions (for tests and measuring).
@@ -29,9 +39,13 @@ public:
     std::size_t CachedTexts() const { return texts_.Size(); }
 
 private:
+    // Makes the drawing surface the form's size; true when it was remade.
+    bool FitToForm(const Form& form);
     void Redraw(const Form& form, const Rect& area);
 
     Pixmap frame_;
+    PixelView target_;
+    bool stale_ = true;  // the surface holds nothing of the form yet
     PictureCache pictures_;
     TextCache texts_;
 };

@@ -17,7 +17,7 @@ std::uint8_t Mix(std::uint8_t under, std::uint8_t over, unsigned coverage) {
 
 }  // namespace
 
-Painter::Painter(Pixmap& frame, const Rect& clip, int origin_x, int origin_y)
+Painter::Painter(PixelView frame, const Rect& clip, int origin_x, int origin_y)
     : frame_(frame),
       clip_(Intersect(clip, Rect{0, 0, frame.width, frame.height})),
       origin_x_(origin_x),
@@ -31,7 +31,7 @@ Painter Painter::Sub(const Rect& area) const {
 void Painter::FillRect(const Rect& local, Pixel color) {
     const Rect r = Intersect(clip_, ToFrame(local));
     for (int y = r.top; y < r.Bottom(); ++y) {
-        Pixel* row = &frame_.pixels[Index(r.left, y, frame_.width)];
+        Pixel* row = frame_.Row(y) + r.left;
         std::fill(row, row + r.width, color);
     }
 }
@@ -44,7 +44,7 @@ void Painter::DrawPicture(const ScaledPicture& picture, int x, int y) {
     const bool masked = picture.mask != nullptr && !picture.mask->empty();
     for (int fy = r.top; fy < r.Bottom(); ++fy) {
         const std::size_t src_at = Index(r.left - placed.left, fy - placed.top, src.width);
-        Pixel* out = &frame_.pixels[Index(r.left, fy, frame_.width)];
+        Pixel* out = frame_.Row(fy) + r.left;
         const Pixel* in = &src.pixels[src_at];
         if (!masked) {
             std::copy(in, in + r.width, out);
@@ -62,7 +62,7 @@ void Painter::DrawCoverage(const TextMask& mask, int x, int y, Pixel color) {
     const Rect r = Intersect(clip_, placed);
     for (int fy = r.top; fy < r.Bottom(); ++fy) {
         const std::uint8_t* cov = &mask.coverage[Index(r.left - placed.left, fy - placed.top, mask.width)];
-        Pixel* out = &frame_.pixels[Index(r.left, fy, frame_.width)];
+        Pixel* out = frame_.Row(fy) + r.left;
         for (int i = 0; i < r.width; ++i) {
             const unsigned c = cov[i];
             if (c == 0) continue;

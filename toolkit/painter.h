@@ -24,7 +24,7 @@ class Painter {
 public:
     // `clip` is in frame coordinates; (origin_x, origin_y) is where the local
     // point (0, 0) lies in the frame.
-    Painter(Pixmap& frame, const Rect& clip, int origin_x, int origin_y);
+    Painter(PixelView frame, const Rect& clip, int origin_x, int origin_y);
 
     // A painter for a part of this one: local coordinates start at `area`'s
     // top-left, and the clip shrinks to `area`.
@@ -41,7 +41,7 @@ private:
         return Rect{local.left + origin_x_, local.top + origin_y_, local.width, local.height};
     }
 
-    Pixmap& frame_;
+    PixelView frame_;
     Rect clip_;
     int origin_x_;
     int origin_y_;

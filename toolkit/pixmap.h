@@ -2,6 +2,7 @@
 // the compositor draws into.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -29,6 +30,23 @@ struct Pixmap {
     bool Empty() const { return width <= 0 || height <= 0; }
     Pixel At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)]; }
     Pixel& At(int x, int y) { return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)]; }
+};
+
+// Pixels that someone owns, drawn into in place: a Pixmap, or memory a host
+// presents from (a DIB section, a shared-memory image). Rows are top-down,
+// `stride` pixels apart.
+struct PixelView {
+    Pixel* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    int stride = 0;
+
+    PixelView() = default;
+    PixelView(Pixel* p, int w, int h, int s) : pixels(p), width(w), height(h), stride(s) {}
+    PixelView(Pixmap& map) : PixelView(map.pixels.data(), map.width, map.height, map.width) {}  // NOLINT: a view of it
+
+    bool Empty() const { return pixels == nullptr || width <= 0 || height <= 0; }
+    Pixel* Row(int y) const { return pixels + static_cast<std::ptrdiff_t>(y) * stride; }
 };
 
 }  // namespace zelvato

@@ -24,10 +24,10 @@ namespace zelvato {
 // four full-size components (512 MiB), plus room for the padding of the
 // blocks and libjpeg's row buffers. So every file the decoder accepts at full
 // size stays accepted, and a scaled decode never costs libjpeg more than a
-// full one could. Progressive files up to about 190 Mpixel with 4:2:0 chroma
-// (13 800 x 13 800), 95 Mpixel with full-size chroma and 68 Mpixel in CMYK
-// load; sequential files of any size libjpeg supports do, as long as their
-// decoded picture fits max_pixels.
+// full one could. Progressive files up to about 180 Mpixel with 4:2:0 chroma
+// (13 400 x 13 400; 13 800 x 13 800 is refused), 90 Mpixel with full-size
+// chroma and 68 Mpixel in CMYK load; sequential files of any size libjpeg
+// supports do, as long as their decoded picture fits max_pixels.
 //
 // libjpeg enforces the bound itself (its max_memory_to_use), before it
 // allocates the coefficient buffers. With no temporary files to fall back on,

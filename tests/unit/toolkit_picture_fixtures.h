@@ -1,6 +1,7 @@
-// Picture files made on the spot for the decoder tests and the fuzzers' seed
-// corpus: a bitmap writer that can produce every header and pixel layout,
-// and a JPEG encoder over libjpeg.
+// Picture files made on the spot for the decoder tests, the fuzzers' seed
+// corpus and the load benchmarks: a bitmap writer that can produce every
+// header and pixel layout, a JPEG encoder over libjpeg, and pictures to feed
+// them.
 #pragma once
 
 #include <array>

@@ -1,5 +1,6 @@
 #include "toolkit/jpeg_decoder.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>  // jpeglib.h needs FILE and size_t declared first
 #include <limits>
@@ -99,8 +100,27 @@ void StoreRow(const jpeg_decompress_struct& cinfo, const JSAMPLE* row, Pixel* ou
     }
 }
 
+// Sets libjpeg's scale to the smallest M/8 whose output covers the box in
+// both dimensions, 8/8 when none does. libjpeg computes the output size of
+// each candidate itself, so its rounding is the one that applies.
+void ChooseScale(jpeg_decompress_struct& cinfo, DecodeBox box) {
+    cinfo.scale_denom = 8;
+    if (!box.FullSize()) {
+        const auto width = static_cast<JDIMENSION>(box.width);
+        const auto height = static_cast<JDIMENSION>(box.height);
+        for (unsigned int eighths = 1; eighths < 8; ++eighths) {
+            cinfo.scale_num = eighths;
+            jpeg_calc_output_dimensions(&cinfo);
+            if (cinfo.output_width >= width && cinfo.output_height >= height) return;
+        }
+    }
+    cinfo.scale_num = 8;
+    jpeg_calc_output_dimensions(&cinfo);
+}
+
 // Returns 0, or libjpeg's message number when the file is refused.
-int Decode(std::span<const std::uint8_t> file, std::uint64_t max_pixels, Decompressor& d, Pixmap& out) {
+int Decode(std::span<const std::uint8_t> file, DecodeBox box, const JpegLimits& limits, Decompressor& d,
+           Pixmap& out) {
     if (setjmp(d.error.jump) != 0) return d.error.code;
     jpeg_create_decompress(&d.cinfo);
     d.cinfo.progress = &d.progress;
@@ -111,12 +131,19 @@ int Decode(std::span<const std::uint8_t> file, std::uint64_t max_pixels, Decompr
     // libjpeg-turbo can decode these, but arithmetic-coded files are not
     // part of what this program accepts.
     if (d.cinfo.arith_code) return JERR_ARITH_NOTIMPL;
-    const std::uint64_t pixels = std::uint64_t{d.cinfo.image_width} * d.cinfo.image_height;
-    if (pixels > max_pixels) return JERR_IMAGE_TOO_BIG;
-    if (pixels > kMaxPixelsPerByte * file.size()) return JWRN_JPEG_EOF;
 
     const bool cmyk = d.cinfo.jpeg_color_space == JCS_CMYK || d.cinfo.jpeg_color_space == JCS_YCCK;
     d.cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+    ChooseScale(d.cinfo, box);
+    // The limit is on what this decoder allocates: the decoded picture.
+    if (std::uint64_t{d.cinfo.output_width} * d.cinfo.output_height > limits.max_pixels) return JERR_IMAGE_TOO_BIG;
+    // Every block is read whatever the scale, so this is on the full size.
+    if (std::uint64_t{d.cinfo.image_width} * d.cinfo.image_height > kMaxPixelsPerByte * file.size())
+        return JWRN_JPEG_EOF;
+    // libjpeg checks this when it sets up its whole-picture buffers, before
+    // allocating them. Zero would mean no bound to it.
+    d.cinfo.mem->max_memory_to_use = static_cast<long>(
+        std::clamp<std::uint64_t>(limits.max_memory, 1, static_cast<std::uint64_t>(std::numeric_limits<long>::max())));
     jpeg_start_decompress(&d.cinfo);
 
     out = Pixmap(static_cast<int>(d.cinfo.output_width), static_cast<int>(d.cinfo.output_height));
@@ -134,12 +161,12 @@ int Decode(std::span<const std::uint8_t> file, std::uint64_t max_pixels, Decompr
 
 }  // namespace
 
-Picture DecodeJpeg(std::span<const std::uint8_t> file, std::uint64_t max_pixels) {
+Picture DecodeJpeg(std::span<const std::uint8_t> file, DecodeBox box, const JpegLimits& limits) {
     Picture picture;
     picture.format = PictureFormat::Jpeg;
     picture.bits_per_pixel = 24;
     Decompressor decompressor;
-    if (const int code = Decode(file, max_pixels, decompressor, picture.pixels); code != 0)
+    if (const int code = Decode(file, box, limits, decompressor, picture.pixels); code != 0)
         throw PictureError("JPEG エラー #" + std::to_string(code));
     return picture;
 }

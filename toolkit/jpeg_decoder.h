@@ -8,12 +8,57 @@
 
 namespace zelvato {
 
-// Decodes a whole JPEG file at full size into 24-bit colour (YCbCr, RGB,
-// grayscale, and Adobe CMYK/YCCK). Baseline and progressive files are accepted;
-// arithmetic-coded ones are refused. A file libjpeg rejects, or whose data it
-// reports as damaged, throws PictureError("JPEG エラー #<n>") with libjpeg's
-// message number n (the code of its jerror.h). More than max_pixels pixels
-// are refused with libjpeg's "image too big" number.
-Picture DecodeJpeg(std::span<const std::uint8_t> file, std::uint64_t max_pixels = kMaxPicturePixels);
+// The most memory libjpeg may take for its own work, in bytes.
+//
+// A sequential (baseline) file is decoded a row of blocks at a time: libjpeg
+// needs memory in proportion to the picture's width only, a few MiB even at
+// its widest (65500 pixels), whatever the height and the scale.
+//
+// A progressive file, or one whose components come in separate scans, is
+// different: libjpeg keeps every DCT coefficient of the whole picture until
+// the last scan has been read, two bytes per sample of each component at the
+// file's full size, whatever scale the output is decoded at. A 16000 x 16000
+// photograph with 4:2:0 chroma needs 768 MiB for them, one with full-size
+// chroma 1.5 GiB. The bound keeps that in check: it is what the largest
+// picture accepted at full size (kMaxPicturePixels) needs in the worst case,
+// four full-size components (512 MiB), plus room for the padding of the
+// blocks and libjpeg's row buffers. So every file the decoder accepts at full
+// size stays accepted, and a scaled decode never costs libjpeg more than a
+// full one could. Progressive files up to about 180 Mpixel with 4:2:0 chroma
+// (13 400 x 13 400; 13 800 x 13 800 is refused), 90 Mpixel with full-size
+// chroma and 68 Mpixel in CMYK load; sequential files of any size libjpeg
+// supports do, as long as their decoded picture fits max_pixels.
+//
+// libjpeg enforces the bound itself (its max_memory_to_use), before it
+// allocates the coefficient buffers. With no temporary files to fall back on,
+// it refuses such a file with its "backing store not supported" error, and
+// that is the number the user sees.
+inline constexpr std::uint64_t kMaxJpegMemory = 8 * kMaxPicturePixels + std::uint64_t{32} * 1024 * 1024;
+
+struct JpegLimits {
+    // Pixels of the decoded picture, after scaling.
+    std::uint64_t max_pixels = kMaxPicturePixels;
+    // libjpeg's own working memory, in bytes (see kMaxJpegMemory). At least 1.
+    std::uint64_t max_memory = kMaxJpegMemory;
+};
+
+// Decodes a whole JPEG file into 24-bit colour (YCbCr, RGB, grayscale, and
+// Adobe CMYK/YCCK). Baseline and progressive files are accepted;
+// arithmetic-coded ones are refused.
+//
+// The picture comes out at the smallest size libjpeg can scale to while
+// decoding (M/8 of the full size for M = 1..8, each side rounded up) that is
+// at least `box` in both dimensions, or at full size when no such size is
+// smaller or the box asks for the full size. Scaling changes only how much
+// of each block's detail is turned into pixels: every byte of the file is
+// still read and checked.
+//
+// A file libjpeg rejects, or whose data it reports as damaged, throws
+// PictureError("JPEG エラー #<n>") with libjpeg's message number n (the code
+// of its jerror.h). A decoded picture of more than limits.max_pixels pixels
+// is refused with libjpeg's "image too big" number, and a file that would
+// need more than limits.max_memory of libjpeg's memory with its "backing
+// store not supported" number.
+Picture DecodeJpeg(std::span<const std::uint8_t> file, DecodeBox box = {}, const JpegLimits& limits = {});
 
 }  // namespace zelvato

@@ -2,6 +2,7 @@
 // file it came from, which decides how transparency applies when it is drawn.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -22,9 +23,23 @@ struct Picture {
 
 using PicturePtr = std::shared_ptr<const Picture>;
 
-// The most pixels a decoder accepts: far beyond any screen, while the decoded
-// picture (4 bytes a pixel) stays allocatable.
+// The most pixels a decoder hands out: far beyond any screen, while the
+// decoded picture (4 bytes a pixel, 256 MiB at most) stays allocatable. It
+// bounds the decoded picture, not the file: a JPEG decoder that scales while
+// decoding (see DecodeBox) reads larger files into fewer pixels.
 inline constexpr std::uint64_t kMaxPicturePixels = std::uint64_t{64} * 1024 * 1024;
+
+// The size a picture will be drawn at, stretched to fill it. A decoder that
+// can scale while decoding may deliver the picture at any size that is at
+// least this large in both dimensions, and never larger than the file's own
+// size; one that cannot (the bitmap decoder) ignores it. A box with a side of
+// 0 asks for the full size, which is also what no box means.
+struct DecodeBox {
+    int width = 0;
+    int height = 0;
+
+    bool FullSize() const { return width <= 0 || height <= 0; }
+};
 
 // A picture that could not be loaded. what() is the complete user-facing text
 // (without the final full stop, which the report adds).

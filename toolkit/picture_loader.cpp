@@ -39,12 +39,12 @@ Decoder DecoderFor(std::string_view path) {
 
 }  // namespace
 
-PicturePtr LoadPictureFile(const FileReader& reader, const std::string& utf8_path) {
+PicturePtr LoadPictureFile(const FileReader& reader, const std::string& utf8_path, DecodeBox box) {
     const Decoder decoder = DecoderFor(utf8_path);
     if (decoder == Decoder::None) CannotOpen(utf8_path);
     const auto bytes = reader.ReadAll(utf8_path);
     if (!bytes) CannotOpen(utf8_path);
-    return std::make_shared<const Picture>(decoder == Decoder::Jpeg ? DecodeJpeg(*bytes) : DecodeBmp(*bytes));
+    return std::make_shared<const Picture>(decoder == Decoder::Jpeg ? DecodeJpeg(*bytes, box) : DecodeBmp(*bytes));
 }
 
 }  // namespace zelvato

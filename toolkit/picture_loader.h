@@ -16,7 +16,11 @@ namespace zelvato {
 //       for any other extension, which no decoder here can open;
 //   "JPEG エラー #<n>" or "ビットマップイメージが不正です" from the decoder,
 //       also when the content does not match the extension.
-// Every call reads the file anew.
-PicturePtr LoadPictureFile(const FileReader& reader, const std::string& utf8_path);
+// Every call reads the file anew. A JPEG picture comes at the smallest size
+// libjpeg can scale it to that still covers `box` (see DecodeJpeg), so a
+// picture drawn stretched over a box costs what the box needs rather than
+// what the file holds; a bitmap always comes at its full size. No box means
+// the full size.
+PicturePtr LoadPictureFile(const FileReader& reader, const std::string& utf8_path, DecodeBox box = {});
 
 }  // namespace zelvato

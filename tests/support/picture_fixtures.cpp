@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdio>  // jpeglib.h needs FILE and size_t declared first
 #include <cstdlib>
 #include <stdexcept>
@@ -100,6 +101,16 @@ Bytes StoreRows(const Pixmap& image, int bpp, bool top_down, const std::vector<P
 }
 
 Bytes EncodeJpeg(const Pixmap& image, const JpegOptions& options) {
+    const auto width = static_cast<std::size_t>(image.width);
+    return EncodeJpeg(image.width, image.height,
+                      [&](int y, std::span<Pixel> row) {
+                          std::copy_n(image.pixels.begin() + static_cast<std::ptrdiff_t>(width * static_cast<std::size_t>(y)),
+                                      width, row.begin());
+                      },
+                      options);
+}
+
+Bytes EncodeJpeg(int width, int height, const RowSource& rows, const JpegOptions& options) {
     jpeg_compress_struct cinfo{};
     jpeg_error_mgr error{};
     cinfo.err = jpeg_std_error(&error);  // the inputs are always valid: libjpeg's exit on error is fine here
@@ -110,8 +121,8 @@ Bytes EncodeJpeg(const Pixmap& image, const JpegOptions& options) {
 
     using Colour = JpegOptions::Colour;
     const int components = options.colour == Colour::Grayscale ? 1 : options.colour == Colour::Cmyk ? 4 : 3;
-    cinfo.image_width = static_cast<JDIMENSION>(image.width);
-    cinfo.image_height = static_cast<JDIMENSION>(image.height);
+    cinfo.image_width = static_cast<JDIMENSION>(width);
+    cinfo.image_height = static_cast<JDIMENSION>(height);
     cinfo.input_components = components;
     cinfo.in_color_space = options.colour == Colour::Grayscale ? JCS_GRAYSCALE
                            : options.colour == Colour::Cmyk    ? JCS_CMYK
@@ -129,16 +140,27 @@ Bytes EncodeJpeg(const Pixmap& image, const JpegOptions& options) {
     cinfo.arith_code = options.arithmetic ? TRUE : FALSE;
     jpeg_start_compress(&cinfo, TRUE);
 
-    std::vector<JSAMPLE> row(static_cast<std::size_t>(image.width * components));
+    std::vector<Pixel> pixels(static_cast<std::size_t>(width));
+    std::vector<Pixel> previous;
+    std::vector<JSAMPLE> row(static_cast<std::size_t>(width) * static_cast<std::size_t>(components));
     while (cinfo.next_scanline < cinfo.image_height) {
-        const int y = static_cast<int>(cinfo.next_scanline);
-        for (int x = 0; x < image.width; ++x) {
-            const Pixel p = image.At(x, y);
-            const std::uint8_t rgba[4] = {RedOf(p), GreenOf(p), BlueOf(p), 255};
-            for (int c = 0; c < components; ++c) row[static_cast<std::size_t>(x * components + c)] = rgba[c];
+        rows(static_cast<int>(cinfo.next_scanline), pixels);
+        // Large test pictures are mostly flat: a row like the one before
+        // needs no conversion, which keeps them quick to write even in
+        // unoptimised builds.
+        if (pixels == previous) {
+            JSAMPROW scanline[1] = {row.data()};
+            jpeg_write_scanlines(&cinfo, scanline, 1);
+            continue;
         }
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&cinfo, rows, 1);
+        previous = pixels;
+        JSAMPLE* out = row.data();
+        for (const Pixel p : pixels) {
+            const std::uint8_t rgba[4] = {RedOf(p), GreenOf(p), BlueOf(p), 255};
+            for (int c = 0; c < components; ++c) *out++ = rgba[c];
+        }
+        JSAMPROW scanline[1] = {row.data()};
+        jpeg_write_scanlines(&cinfo, scanline, 1);
     }
     jpeg_finish_compress(&cinfo);
     Bytes out(buffer, buffer + size);
@@ -147,12 +169,134 @@ Bytes EncodeJpeg(const Pixmap& image, const JpegOptions& options) {
     return out;
 }
 
-Pixmap ColourBlocks(int width, int height) {
+void ColourBlocksRow(int width, int height, int y, std::span<Pixel> row) {
     static constexpr Pixel kColours[] = {MakePixel(200, 30, 40), MakePixel(20, 180, 60), MakePixel(40, 60, 210),
                                          MakePixel(230, 220, 50)};
+    const Pixel* half = kColours + 2 * (static_cast<std::int64_t>(y) * 2 / height);
+    const auto left = static_cast<std::size_t>((width + 1) / 2);  // x * 2 / width is 0 below this
+    std::fill(row.begin(), row.begin() + static_cast<std::ptrdiff_t>(left), half[0]);
+    std::fill(row.begin() + static_cast<std::ptrdiff_t>(left), row.end(), half[1]);
+}
+
+Pixmap ColourBlocks(int width, int height) {
     Pixmap image(width, height);
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) image.At(x, y) = kColours[(x * 2 / width) + 2 * (y * 2 / height)];
+        ColourBlocksRow(width, height, y,
+                        std::span<Pixel>(image.pixels).subspan(static_cast<std::size_t>(y) * static_cast<std::size_t>(width),
+                                                               static_cast<std::size_t>(width)));
+    return image;
+}
+
+namespace {
+
+// Fixed pseudo-random bits for each pixel and seed.
+std::uint32_t Hash(std::uint32_t x, std::uint32_t y, std::uint32_t seed) {
+    std::uint32_t h = x * 0x9E3779B1u ^ (y + 0x7F4A7C15u) * 0x85EBCA77u ^ seed * 0xC2B2AE3Du;
+    h ^= h >> 15;
+    h *= 0x2C1B3C6Du;
+    h ^= h >> 12;
+    h *= 0x297A2D39u;
+    h ^= h >> 15;
+    return h;
+}
+
+// `bits` bits of h from bit `at`, as a value in [0, 1).
+float Part(std::uint32_t h, int at, int bits) {
+    return static_cast<float>((h >> at) & ((1u << bits) - 1)) / static_cast<float>(1u << bits);
+}
+
+std::uint8_t Clamp(float v) { return static_cast<std::uint8_t>(v < 0.0f ? 0.0f : v > 255.0f ? 255.0f : v + 0.5f); }
+
+}  // namespace
+
+PhotoLike::PhotoLike(int width, int height)
+    : width_(width), height_(height), window_period_(std::max(4, std::min(width, height) / 90)) {
+    constexpr float kTau = 6.2831853f;
+    const auto w = static_cast<float>(width);
+    const auto h = static_cast<float>(height);
+    // Buildings: left and right edge as parts of the width, top as a part of
+    // the height.
+    static constexpr struct {
+        float left, right, top;
+        std::uint8_t grey;
+    } kBuildings[] = {{0.08f, 0.17f, 0.38f, 120}, {0.20f, 0.26f, 0.30f, 150}, {0.27f, 0.36f, 0.45f, 95},
+                      {0.58f, 0.64f, 0.25f, 170}, {0.66f, 0.78f, 0.41f, 110}, {0.83f, 0.88f, 0.34f, 140}};
+    skyline_.resize(static_cast<std::size_t>(width));
+    building_top_.assign(static_cast<std::size_t>(width), height);
+    facade_.assign(static_cast<std::size_t>(width), 0);
+    sun_dx2_.resize(static_cast<std::size_t>(width));
+    for (int x = 0; x < width; ++x) {
+        const float u = (static_cast<float>(x) + 0.5f) / w;
+        const auto i = static_cast<std::size_t>(x);
+        skyline_[i] = h * (0.58f + 0.05f * std::sin(kTau * 1.3f * u) + 0.025f * std::sin(kTau * (4.7f * u + 0.3f)) +
+                           0.01f * std::sin(kTau * (17.0f * u + 0.7f)));
+        for (const auto& b : kBuildings) {
+            if (u >= b.left && u < b.right) {
+                building_top_[i] = static_cast<int>(b.top * h);
+                facade_[i] = b.grey;
+            }
+        }
+        const float dx = (u - 0.72f) * w / h;
+        sun_dx2_[i] = dx * dx;
+    }
+}
+
+void PhotoLike::Row(int y, std::span<Pixel> row) const {
+    const auto h = static_cast<float>(height_);
+    const float v = (static_cast<float>(y) + 0.5f) / h;
+    const float dy = v - 0.22f;
+    // The sky from deep blue at the top to a warm haze at the horizon.
+    const float t = std::min(1.0f, v / 0.6f);
+    const float sky[3] = {40 + 200 * t * t, 70 + 120 * t, 150 - 10 * t};
+    const int window_row = y / window_period_;
+    const bool in_window_row = y % window_period_ >= window_period_ / 3;
+    for (int x = 0; x < width_; ++x) {
+        const auto i = static_cast<std::size_t>(x);
+        const std::uint32_t bits = Hash(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), 1);
+        const float noise = Part(bits, 0, 12) + Part(bits, 12, 12) - 1.0f;  // -1..1, peaked at 0
+        float r, g, b;
+        if (y >= building_top_[i] && y < static_cast<int>(skyline_[i] + 0.08f * h)) {
+            const float grey = facade_[i];
+            r = g = b = grey;
+            b += 10;
+            if (in_window_row && x % window_period_ >= window_period_ / 3) {
+                const bool lit = Part(Hash(static_cast<std::uint32_t>(x / window_period_),
+                                           static_cast<std::uint32_t>(window_row), 3),
+                                      0, 8) < 0.4f;
+                r = lit ? 250.0f : 30.0f;
+                g = lit ? 215.0f : 40.0f;
+                b = lit ? 140.0f : 60.0f;
+            }
+            r += 4 * noise;
+            g += 4 * noise;
+            b += 4 * noise;
+        } else if (static_cast<float>(y) >= skyline_[i]) {
+            // Ground: green-brown, darker towards the bottom, with grass-like
+            // texture in specks of 2 x 2 pixels.
+            const float depth = (static_cast<float>(y) - skyline_[i]) / h;
+            const std::uint32_t speck = Hash(static_cast<std::uint32_t>(x / 2), static_cast<std::uint32_t>(y / 2), 4);
+            const float texture = 22 * (Part(speck, 0, 8) - 0.5f) + 6 * noise;
+            r = 90 - 60 * depth + texture;
+            g = 120 - 50 * depth + texture;
+            b = 50 - 30 * depth + 0.5f * texture;
+        } else {
+            const float glow = 120.0f / (1.0f + 400.0f * (sun_dx2_[i] + dy * dy));
+            r = sky[0] + glow;
+            g = sky[1] + glow * 0.8f;
+            b = sky[2] + glow * 0.4f;
+            r += 3 * noise;
+            g += 3 * noise;
+            b += 3 * noise;
+        }
+        row[i] = MakePixel(Clamp(r), Clamp(g), Clamp(b));
+    }
+}
+
+Pixmap PhotoLike::Whole() const {
+    Pixmap image(width_, height_);
+    for (int y = 0; y < height_; ++y)
+        Row(y, std::span<Pixel>(image.pixels).subspan(static_cast<std::size_t>(y) * static_cast<std::size_t>(width_),
+                                                      static_cast<std::size_t>(width_)));
     return image;
 }
 

@@ -1,11 +1,14 @@
-// Picture files made on the spot for the decoder tests and the fuzzers' seed
-// corpus: a bitmap writer that can produce every header and pixel layout,
-// and a JPEG encoder over libjpeg.
+// Picture files made on the spot for the decoder tests, the fuzzers' seed
+// corpus and the load benchmarks: a bitmap writer that can produce every
+// header and pixel layout, a JPEG encoder over libjpeg, and pictures to feed
+// them.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -70,7 +73,38 @@ struct JpegOptions {
 // (R, G, B, 255) in Adobe's inverted form, so the picture decodes as `image`.
 Bytes EncodeJpeg(const Pixmap& image, const JpegOptions& options);
 
+// Fills row y of a picture, top to bottom, one call per row.
+using RowSource = std::function<void(int y, std::span<Pixel> row)>;
+
+// The same for a picture given row by row, so that pictures too large to hold
+// whole (16000 x 16000 is 1 GiB of pixels) can be written.
+Bytes EncodeJpeg(int width, int height, const RowSource& rows, const JpegOptions& options);
+
 // A picture with distinct flat areas, which survive JPEG compression closely.
 Pixmap ColourBlocks(int width, int height);
+void ColourBlocksRow(int width, int height, int y, std::span<Pixel> row);
+
+// A made-up landscape photograph at any size, for what depends on a picture's
+// content: a sky graded towards the horizon with a sun's glow, hills with an
+// irregular skyline, buildings with sharp edges and rows of lit and dark
+// windows, and sensor-like noise on every pixel (stronger on the textured
+// ground). The shapes are laid out in proportion to the size; the noise and
+// texture are per pixel, as in a camera's picture. Rows can be made one at a
+// time, in any order.
+class PhotoLike {
+public:
+    PhotoLike(int width, int height);
+    void Row(int y, std::span<Pixel> row) const;
+    Pixmap Whole() const;
+
+private:
+    int width_;
+    int height_;
+    int window_period_;                      // pixels between windows, both ways
+    std::vector<float> skyline_;             // per column: the hills' top edge, in rows
+    std::vector<int> building_top_;          // per column: a building's top row, or the height
+    std::vector<std::uint8_t> facade_;       // per column: the building's grey
+    std::vector<float> sun_dx2_;             // per column: squared distance to the sun's centre
+};
 
 }  // namespace zelvato::testing

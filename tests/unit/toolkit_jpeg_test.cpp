@@ -2,8 +2,11 @@
 // accepts, and the exact libjpeg message number of everything it refuses.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <span>
 #include <string>
 
 #include <jpeglib.h>
@@ -11,6 +14,7 @@
 
 #include "tests/support/picture_fixtures.h"
 #include "toolkit/jpeg_decoder.h"
+#include "toolkit/picture_scaler.h"
 
 namespace zelvato {
 namespace {
@@ -19,9 +23,9 @@ using testing::Bytes;
 using testing::JpegOptions;
 using Colour = JpegOptions::Colour;
 
-std::string ErrorOf(const Bytes& file, std::uint64_t max_pixels = kMaxPicturePixels) {
+std::string ErrorOf(const Bytes& file, const JpegLimits& limits = {}, DecodeBox box = {}) {
     try {
-        DecodeJpeg(file, max_pixels);
+        DecodeJpeg(file, box, limits);
     } catch (const PictureError& e) {
         return e.what();
     }
@@ -51,8 +55,10 @@ std::size_t EndOfScan(const Bytes& file, std::size_t sos) {
     return file.size();
 }
 
-Bytes WithSize(Bytes file, unsigned width, unsigned height) {
-    const std::size_t sof = FindMarker(file, 0xC0);
+// The file with the size in its frame header (SOF0 baseline, SOF2
+// progressive) replaced: the data no longer matches it.
+Bytes WithSize(Bytes file, unsigned width, unsigned height, std::uint8_t sof_marker = 0xC0) {
+    const std::size_t sof = FindMarker(file, sof_marker);
     file[sof + 5] = static_cast<std::uint8_t>(height >> 8);
     file[sof + 6] = static_cast<std::uint8_t>(height);
     file[sof + 7] = static_cast<std::uint8_t>(width >> 8);
@@ -65,16 +71,17 @@ struct GoodCase {
     JpegOptions options;
 };
 
+const GoodCase kAcceptedKinds[] = {
+    {"baseline", {Colour::Rgb, false, false, 95}},
+    {"progressive", {Colour::Rgb, true, false, 95}},
+    {"grayscale", {Colour::Grayscale, false, false, 95}},
+    {"grayscale progressive", {Colour::Grayscale, true, false, 95}},
+    {"Adobe CMYK", {Colour::Cmyk, false, false, 95}},
+};
+
 TEST(JpegDecoder, DecodesEveryAcceptedKindAtFullSizeIn24BitColour) {
-    const GoodCase cases[] = {
-        {"baseline", {Colour::Rgb, false, false, 95}},
-        {"progressive", {Colour::Rgb, true, false, 95}},
-        {"grayscale", {Colour::Grayscale, false, false, 95}},
-        {"grayscale progressive", {Colour::Grayscale, true, false, 95}},
-        {"Adobe CMYK", {Colour::Cmyk, false, false, 95}},
-    };
     const Pixmap image = testing::ColourBlocks(48, 32);
-    for (const GoodCase& c : cases) {
+    for (const GoodCase& c : kAcceptedKinds) {
         SCOPED_TRACE(c.name);
         const Picture picture = DecodeJpeg(testing::EncodeJpeg(image, c.options));
         EXPECT_EQ(picture.format, PictureFormat::Jpeg);
@@ -158,8 +165,8 @@ TEST(JpegDecoder, RefusesAbsurdDimensionsBeforeAllocatingThem) {
 
 TEST(JpegDecoder, RefusesMorePixelsThanTheGivenLimit) {
     const Bytes file = testing::EncodeJpeg(testing::ColourBlocks(16, 16), {});
-    EXPECT_EQ(ErrorOf(file, 255), Message(JERR_IMAGE_TOO_BIG));
-    EXPECT_EQ(DecodeJpeg(file, 256).pixels.width, 16);
+    EXPECT_EQ(ErrorOf(file, {.max_pixels = 255}), Message(JERR_IMAGE_TOO_BIG));
+    EXPECT_EQ(DecodeJpeg(file, {}, {.max_pixels = 256}).pixels.width, 16);
 }
 
 // A progressive grayscale file whose last scan (its tables, SOS and data)
@@ -186,6 +193,192 @@ Bytes WithRepeatedLastScan(int copies) {
 TEST(JpegDecoder, LimitsTheNumberOfScans) {
     EXPECT_EQ(DecodeJpeg(WithRepeatedLastScan(20)).pixels.width, 32);
     EXPECT_EQ(ErrorOf(WithRepeatedLastScan(2000)), Message(JWRN_BOGUS_PROGRESSION));
+}
+
+// The middle of each flat block of a ColourBlocks picture decoded at any size
+// is the block's colour.
+void ExpectColourBlocks(const Pixmap& got, bool grayscale = false) {
+    const Pixmap want = testing::ColourBlocks(2, 2);  // one pixel a block
+    for (int by = 0; by < 2; ++by) {
+        for (int bx = 0; bx < 2; ++bx) {
+            const int x = got.width * (2 * bx + 1) / 4;
+            const int y = got.height * (2 * by + 1) / 4;
+            const Pixel p = got.At(x, y);
+            const Pixel w = want.At(bx, by);
+            if (grayscale) {
+                EXPECT_EQ(RedOf(p), GreenOf(p));
+                EXPECT_EQ(RedOf(p), BlueOf(p));
+                EXPECT_NEAR(RedOf(p), RedOf(w), 6) << x << "," << y;
+            } else {
+                EXPECT_NEAR(RedOf(p), RedOf(w), 6) << x << "," << y;
+                EXPECT_NEAR(GreenOf(p), GreenOf(w), 6) << x << "," << y;
+                EXPECT_NEAR(BlueOf(p), BlueOf(w), 6) << x << "," << y;
+            }
+        }
+    }
+}
+
+Bytes BlocksJpeg(int width, int height, JpegOptions options = {Colour::Rgb, false, false, 90}) {
+    return testing::EncodeJpeg(
+        width, height, [&](int y, std::span<Pixel> row) { testing::ColourBlocksRow(width, height, y, row); }, options);
+}
+
+TEST(JpegDecoder, DecodesToTheSmallestEighthOfTheSizeThatCoversTheBox) {
+    // libjpeg scales by M/8, M = 1..8, each side rounded up.
+    const struct {
+        int width, height;
+        DecodeBox box;
+        int want_width, want_height;
+    } cases[] = {
+        {1000, 1000, {125, 125}, 125, 125},    // 1/8, exactly the box
+        {1000, 1000, {126, 125}, 250, 250},    // one column more than 1/8 gives
+        {1000, 1000, {125, 126}, 250, 250},    // one row more
+        {1000, 1000, {250, 250}, 250, 250},    // 2/8 exactly
+        {1000, 1000, {251, 1}, 375, 375},      // 3/8: one side decides for both
+        {1000, 1000, {1, 376}, 500, 500},      // 4/8
+        {1000, 1000, {600, 600}, 625, 625},    // 5/8
+        {1000, 1000, {626, 626}, 750, 750},    // 6/8
+        {1000, 1000, {751, 751}, 875, 875},    // 7/8
+        {1000, 1000, {876, 876}, 1000, 1000},  // nothing smaller than the full size covers it
+        {1000, 1000, {1000, 1000}, 1000, 1000},
+        {1000, 1000, {1001, 10}, 1000, 1000},  // wider than the picture: never enlarged
+        {640, 480, {1920, 1080}, 640, 480},
+        {999, 777, {100, 100}, 250, 195},      // odd sizes round up: 249.75 x 194.25
+        {999, 777, {125, 98}, 125, 98},        // 124.875 x 97.125 rounded up covers it exactly
+        {999, 777, {125, 99}, 250, 195},
+        {1001, 1, {126, 1}, 126, 1},           // one row: rounded up, never 0
+        {3840, 2160, {1920, 1080}, 1920, 1080},
+        {3839, 2159, {1920, 1080}, 1920, 1080},
+        {3841, 2161, {1920, 1080}, 1921, 1081},
+        {4000, 3000, {1920, 1080}, 2000, 1500},
+        {1920, 1080, {1920, 1080}, 1920, 1080},
+        {1000, 1000, {0, 0}, 1000, 1000},      // no box: full size
+        {1000, 1000, {0, 125}, 1000, 1000},    // a zero side means no box
+        {1000, 1000, {125, 0}, 1000, 1000},
+        {1000, 1000, {-1, 125}, 1000, 1000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " into " +
+                     std::to_string(c.box.width) + "x" + std::to_string(c.box.height));
+        const Picture picture = DecodeJpeg(BlocksJpeg(c.width, c.height), c.box);
+        EXPECT_EQ(picture.pixels.width, c.want_width);
+        EXPECT_EQ(picture.pixels.height, c.want_height);
+        if (c.height > 1) ExpectColourBlocks(picture.pixels);  // one row has only the upper blocks
+    }
+}
+
+TEST(JpegDecoder, ScalesEveryAcceptedKind) {
+    const Pixmap image = testing::ColourBlocks(96, 64);
+    for (const GoodCase& c : kAcceptedKinds) {
+        SCOPED_TRACE(c.name);
+        const Picture picture = DecodeJpeg(testing::EncodeJpeg(image, c.options), {24, 10});
+        EXPECT_EQ(picture.format, PictureFormat::Jpeg);
+        EXPECT_EQ(picture.bits_per_pixel, 24);
+        ASSERT_EQ(picture.pixels.width, 24);
+        ASSERT_EQ(picture.pixels.height, 16);
+        ExpectColourBlocks(picture.pixels, c.options.colour == Colour::Grayscale);
+    }
+}
+
+TEST(JpegDecoder, LimitsTheDecodedPictureNotTheFile) {
+    const Bytes file = BlocksJpeg(1000, 1000);
+    // Into 200 x 200 the picture decodes at 2/8: 250 x 250 = 62 500 pixels.
+    EXPECT_EQ(ErrorOf(file, {.max_pixels = 62499}, {200, 200}), Message(JERR_IMAGE_TOO_BIG));
+    EXPECT_EQ(DecodeJpeg(file, {200, 200}, {.max_pixels = 62500}).pixels.width, 250);
+    EXPECT_EQ(ErrorOf(file, {.max_pixels = 62500}), Message(JERR_IMAGE_TOO_BIG));
+    EXPECT_EQ(ErrorOf(file, {.max_pixels = 999999}, {876, 1}), Message(JERR_IMAGE_TOO_BIG));
+    EXPECT_EQ(DecodeJpeg(file, {}, {.max_pixels = 1000000}).pixels.width, 1000);
+    // At the product's limit, 9000 x 9000 is too big at full size, and even
+    // a box of 8000 x 8000 needs it at full size.
+    const Bytes header = testing::EncodeJpeg(testing::ColourBlocks(16, 16), {});
+    EXPECT_EQ(ErrorOf(WithSize(header, 9000, 9000), {}, {8000, 8000}), Message(JERR_IMAGE_TOO_BIG));
+}
+
+TEST(JpegDecoder, ChecksTheAnnouncedSizeAgainstTheFileAtEveryScale) {
+    // Into a screen these decode small enough (2250 x 2250, 7500 x 7500), but
+    // every block of the full size must still be in the file, and this one is
+    // a few hundred bytes: it ends before the picture it announces.
+    const Bytes file = testing::EncodeJpeg(testing::ColourBlocks(16, 16), {});
+    EXPECT_EQ(ErrorOf(WithSize(file, 9000, 9000), {}, {1920, 1080}), Message(JWRN_JPEG_EOF));
+    EXPECT_EQ(ErrorOf(WithSize(file, 60000, 60000), {}, {1920, 1080}), Message(JWRN_JPEG_EOF));
+}
+
+TEST(JpegDecoder, FailsOnDamagedImageDataAtEveryScale) {
+    const Bytes file = BlocksJpeg(256, 256);
+    const std::size_t sos = FindMarker(file, 0xDA);
+    Bytes damaged = Prefix(file, (sos + EndOfScan(file, sos)) / 2);
+    damaged.push_back(0xFF);
+    damaged.push_back(0xD9);
+    for (const DecodeBox box : {DecodeBox{32, 32}, DecodeBox{64, 64}, DecodeBox{100, 100}, DecodeBox{200, 200}}) {
+        SCOPED_TRACE(box.width);
+        EXPECT_EQ(ErrorOf(damaged, {}, box), Message(JWRN_HIT_MARKER));
+        EXPECT_EQ(ErrorOf(Prefix(file, file.size() - 2), {}, box), Message(JWRN_JPEG_EOF));
+    }
+}
+
+TEST(JpegDecoder, BoundsLibjpegsMemoryWithItsOwnError) {
+    // 4:2:0 progressive 512 x 512: libjpeg keeps every coefficient of the
+    // whole picture, 768 KiB, at any scale. A sequential file needs none of
+    // that, so no bound stops it.
+    const Pixmap image = testing::PhotoLike(512, 512).Whole();
+    const Bytes progressive = testing::EncodeJpeg(image, {Colour::Rgb, true, false, 90});
+    const Bytes sequential = testing::EncodeJpeg(image, {Colour::Rgb, false, false, 90});
+    for (const DecodeBox box : {DecodeBox{}, DecodeBox{64, 64}}) {
+        SCOPED_TRACE(box.width);
+        EXPECT_EQ(ErrorOf(progressive, {.max_memory = 512 * 1024}, box), Message(JERR_NO_BACKING_STORE));
+        EXPECT_EQ(ErrorOf(progressive, {.max_memory = 1}, box), Message(JERR_NO_BACKING_STORE));
+        EXPECT_EQ(ErrorOf(progressive, {.max_memory = 0}, box), Message(JERR_NO_BACKING_STORE));
+        EXPECT_EQ(ErrorOf(progressive, {.max_memory = 2 * 1024 * 1024}, box), "(decoded)");
+        EXPECT_EQ(ErrorOf(sequential, {.max_memory = 1}, box), "(decoded)");
+    }
+    // The product's bound: a progressive 16000 x 16000 photograph would need
+    // 768 MiB for its coefficients. It is refused before they are allocated;
+    // at full size its decoded picture is already too big.
+    ASSERT_GE(progressive.size() * 8192, std::uint64_t{16000} * 16000);  // not refused as truncated first
+    const Bytes huge = WithSize(progressive, 16000, 16000, 0xC2);
+    EXPECT_EQ(ErrorOf(huge, {}, {1920, 1080}), Message(JERR_NO_BACKING_STORE));
+    EXPECT_EQ(ErrorOf(huge), Message(JERR_IMAGE_TOO_BIG));
+}
+
+// Mean absolute difference of each colour channel.
+std::array<double, 3> MeanDifference(const Pixmap& a, const Pixmap& b) {
+    std::array<double, 3> sum{};
+    for (std::size_t i = 0; i < a.pixels.size(); ++i) {
+        const Pixel p = a.pixels[i];
+        const Pixel q = b.pixels[i];
+        sum[0] += std::abs(RedOf(p) - RedOf(q));
+        sum[1] += std::abs(GreenOf(p) - GreenOf(q));
+        sum[2] += std::abs(BlueOf(p) - BlueOf(q));
+    }
+    for (double& s : sum) s /= static_cast<double>(a.pixels.size());
+    return sum;
+}
+
+TEST(JpegDecoder, AScaledDecodeStretchedToTheScreenLooksLikeTheFullDecode) {
+    // The backdrop is always drawn stretched to the screen, so decoding it
+    // near the screen's size must not change what the screen shows.
+    const struct {
+        int width, height;
+        bool progressive;
+        int eighths;  // the scale the box gives
+    } cases[] = {
+        {4000, 3000, false, 4},
+        {3000, 2000, true, 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        const Bytes file =
+            testing::EncodeJpeg(testing::PhotoLike(c.width, c.height).Whole(), {Colour::Rgb, c.progressive, false, 90});
+        const auto full = std::make_shared<const Picture>(DecodeJpeg(file));
+        const auto scaled = std::make_shared<const Picture>(DecodeJpeg(file, {1920, 1080}));
+        ASSERT_EQ(scaled->pixels.width, (c.width * c.eighths + 7) / 8);
+        ASSERT_EQ(scaled->pixels.height, (c.height * c.eighths + 7) / 8);
+        const ScaledImage from_full = ScalePicture(full, 1920, 1080, false);
+        const ScaledImage from_scaled = ScalePicture(scaled, 1920, 1080, false);
+        const auto difference = MeanDifference(*from_full.pixels, *from_scaled.pixels);
+        for (int channel = 0; channel < 3; ++channel)
+            EXPECT_LT(difference[static_cast<std::size_t>(channel)], 1.0) << "channel " << channel;
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <string>
 
 #include <jpeglib.h>
@@ -146,6 +147,70 @@ TEST_F(PictureFolder, TreatsAFileAboveTheSizeLimitAsUnopenable) {
     const std::string path = Write("big.bmp", bmp);
     EXPECT_EQ(ErrorOf(path, StdFileReader(bmp.size() - 1)), CannotOpen(path));
     EXPECT_EQ(ErrorOf(path, StdFileReader(bmp.size())), "(loaded)");
+}
+
+TEST_F(PictureFolder, DecodesJpegFilesForTheBoxAndBitmapsAtFullSize) {
+    const std::string jpeg = Write("tenbo0.jpg", testing::EncodeJpeg(testing::ColourBlocks(1000, 800), {}));
+    const std::string bmp = Write("Hito0.bmp", Bmp(0x123456));
+    const struct {
+        const char* name;
+        std::string path;
+        DecodeBox box;
+        int width, height;
+    } cases[] = {
+        {"JPEG, no box", jpeg, {}, 1000, 800},
+        {"JPEG into 250 x 100", jpeg, {250, 100}, 250, 200},
+        {"JPEG into 251 x 100", jpeg, {251, 100}, 375, 300},
+        {"JPEG into a larger box", jpeg, {1920, 1080}, 1000, 800},
+        {"bitmap, no box", bmp, {}, 2, 2},
+        {"bitmap into a smaller box", bmp, {1, 1}, 2, 2},
+        {"bitmap into a larger box", bmp, {1920, 1080}, 2, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PicturePtr picture = LoadPictureFile(reader_, c.path, c.box);
+        EXPECT_EQ(picture->pixels.width, c.width);
+        EXPECT_EQ(picture->pixels.height, c.height);
+    }
+}
+
+TEST_F(PictureFolder, KeepsTheBitmapLimitWhateverTheBox) {
+    // A bitmap header announcing 9000 x 9000 pixels: over the limit, refused
+    // before its missing pixels are looked for, with a box or without.
+    testing::BmpFile file;
+    file.width = 9000;
+    file.height = 9000;
+    file.image_size = 0;
+    const std::string path = Write("Hito1.bmp", testing::WriteBmp(file));
+    EXPECT_EQ(ErrorOf(path), kBitmapError);
+    try {
+        LoadPictureFile(reader_, path, {64, 64});
+        ADD_FAILURE() << "loaded";
+    } catch (const PictureError& e) {
+        EXPECT_EQ(std::string(e.what()), kBitmapError);
+    }
+}
+
+TEST_F(PictureFolder, LoadsAPhotographOfAQuarterGigapixelIntoAScreen) {
+    // 16000 x 16000 is four times the pixels the decoder hands out. Into a
+    // 1920 x 1080 screen it decodes at 1/8: 2000 x 2000.
+    constexpr int kSide = 16000;
+    const Bytes file = testing::EncodeJpeg(
+        kSide, kSide, [](int y, std::span<Pixel> row) { testing::ColourBlocksRow(kSide, kSide, y, row); }, {});
+    const std::string path = Write("tenbo5.jpg", file);
+    const PicturePtr picture = LoadPictureFile(reader_, path, {1920, 1080});
+    ASSERT_EQ(picture->pixels.width, 2000);
+    ASSERT_EQ(picture->pixels.height, 2000);
+    const Pixmap want = testing::ColourBlocks(2, 2);
+    for (const auto& [x, y] : {std::pair{500, 500}, {1500, 500}, {500, 1500}, {1500, 1500}}) {
+        const Pixel got = picture->pixels.At(x, y);
+        const Pixel block = want.At(x / 1000, y / 1000);
+        EXPECT_NEAR(RedOf(got), RedOf(block), 6) << x << "," << y;
+        EXPECT_NEAR(GreenOf(got), GreenOf(block), 6) << x << "," << y;
+        EXPECT_NEAR(BlueOf(got), BlueOf(block), 6) << x << "," << y;
+    }
+    // At full size it is too big, as it always was.
+    EXPECT_EQ(ErrorOf(path), JpegError(JERR_IMAGE_TOO_BIG));
 }
 
 // Records the paths it is asked for and serves fixed bytes.

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <span>
 
-#include "tests/unit/toolkit_picture_fixtures.h"
+#include "tests/support/picture_fixtures.h"
 
 namespace zelvato::bench {
 

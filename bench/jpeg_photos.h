@@ -1,5 +1,5 @@
 // The photographs the JPEG load benchmarks read: the made-up landscape of the
-// unit tests (tests/unit/toolkit_picture_fixtures.h) at camera sizes, written
+// unit tests (tests/support/picture_fixtures.h) at camera sizes, written
 // once at quality 90 into a folder of the system's temporary folder and
 // reused by later runs.
 #pragma once

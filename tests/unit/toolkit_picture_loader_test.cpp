@@ -12,6 +12,7 @@
 #include <jerror.h>
 
 #include "tests/support/picture_fixtures.h"
+#include "tests/support/temp_folder.h"
 #include "toolkit/picture_loader.h"
 #include "toolkit/std_file_reader.h"
 
@@ -33,19 +34,9 @@ fs::path FromUtf8(const std::string& utf8) {
 // A folder of its own under the system's temporary folder, removed afterwards.
 class PictureFolder : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() / FromUtf8(std::string("zelvato-loader-") + info->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     std::string Write(const std::string& utf8_name, const Bytes& bytes) const {
         const fs::path path = dir_ / FromUtf8(utf8_name);
-        fs::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                   static_cast<std::streamsize>(bytes.size()));
+        testing::WriteFile(path, bytes);
         return Utf8(path);
     }
     std::string PathOf(const std::string& utf8_name) const { return Utf8(dir_ / FromUtf8(utf8_name)); }
@@ -60,7 +51,8 @@ protected:
     }
     std::string ErrorOf(const std::string& path) const { return ErrorOf(path, reader_); }
 
-    fs::path dir_;
+    testing::TempFolder folder_{"zelvato-loader"};
+    fs::path dir_ = folder_.Path();
     StdFileReader reader_;
 };
 

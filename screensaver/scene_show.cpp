@@ -66,8 +66,11 @@ void TElevatorScrForm::ResetScene() {
 }
 
 bool TElevatorScrForm::LoadDataPicture(TImage& image, const std::string& path) {
+    // A stretched picture is drawn at its control's size, so a photograph far
+    // larger than the screen is decoded only as large as that needs.
+    const DecodeBox box = image.Stretch() ? DecodeBox{image.Width(), image.Height()} : DecodeBox{};
     try {
-        image.SetPicture(LoadPictureFile(services_->files, path));
+        image.SetPicture(LoadPictureFile(services_->files, path, box));
         return true;
     } catch (const PictureError& e) {
         services_->errors.ReportError(e.what());

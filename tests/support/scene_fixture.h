@@ -93,10 +93,10 @@ public:
         WriteFile(data_dir_ / ("Hito" + std::to_string(m) + ".bmp"),
                   TinyBmp(FigureWidth(m), 6, 255, static_cast<std::uint8_t>(50 * m), 0));
     }
-    void DamageBackdrop(int n, const Bytes& bytes) {
+    void WriteBackdrop(int n, const Bytes& bytes) {
         WriteFile(data_dir_ / ("tenbo" + std::to_string(n) + ".jpg"), bytes);
     }
-    void DamageFigure(int m, const Bytes& bytes) {
+    void WriteFigure(int m, const Bytes& bytes) {
         WriteFile(data_dir_ / ("Hito" + std::to_string(m) + ".bmp"), bytes);
     }
 

@@ -328,7 +328,7 @@ struct RunRow {
 // Runs the scene for the row's time and checks after every timer event.
 void RunAndCheck(const RunRow& row, RunStats& stats, std::vector<std::string>& errors) {
     SceneFixture fx(row.screen, row.seed, row.data, false);
-    for (int n : row.damaged_backdrops) fx.DamageBackdrop(n, {0xFF, 0xD8, 0xFF, 0xE0, 0, 0x10, 'J', 'F'});
+    for (int n : row.damaged_backdrops) fx.WriteBackdrop(n, {0xFF, 0xD8, 0xFF, 0xE0, 0, 0x10, 'J', 'F'});
     fx.Show();
     InvariantChecker checker(fx, row.Complete());
     TElevatorScrForm& f = fx.Form();

@@ -10,6 +10,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -1048,6 +1049,21 @@ TEST(ScenePictureCycle, TwentiethEventChangesBothPicturesThenArrives) {
     EXPECT_TRUE(fx.Errors().empty());
 }
 
+TEST(ScenePictureCycle, APhotographFarLargerThanTheScreenIsDecodedOnlyAsLargeAsTheScreen) {
+    // Eight times the screen each way: libjpeg's smallest scale meets the
+    // screen exactly; one pixel less would need the next larger scale.
+    const Screen screen{320, 240, 96};
+    for (const auto& [width, height, decoded_width] : {std::tuple{2560, 1920, 320}, std::tuple{2552, 1920, 638}}) {
+        SceneFixture fx(screen, 22, {}, false);
+        for (int n = 0; n < kBackdropCount; ++n) fx.WriteBackdrop(n, testing::TinyJpeg(width, height, 30, 60, 90));
+        fx.Show();
+        ASSERT_TRUE(fx.Errors().empty());
+        const Pixmap& shown = fx.Form().ImgBillding->Picture()->pixels;
+        EXPECT_EQ(shown.width, decoded_width) << width;
+        EXPECT_GE(shown.height, screen.height) << width;
+    }
+}
+
 TEST(ScenePictureCycle, ANewPhotographIsNeverTheOneBefore) {
     SceneFixture fx(kScreen1024, 17);
     TElevatorScrForm& f = fx.Form();
@@ -1104,12 +1120,12 @@ TEST_P(ShowWithBadPicture, ReportsOnceLoadsTheOtherPictureAndStartsTheSceneTimer
     std::string expected;
     if (row.backdrop) {
         if (row.damage == Damage::Missing) fx.RemoveBackdrop(backdrop);
-        if (row.damage == Damage::Garbage) fx.DamageBackdrop(backdrop, kNotAPicture);
-        if (row.damage == Damage::WrongFormat) fx.DamageBackdrop(backdrop, testing::TinyBmp(4, 4, 1, 2, 3));
+        if (row.damage == Damage::Garbage) fx.WriteBackdrop(backdrop, kNotAPicture);
+        if (row.damage == Damage::WrongFormat) fx.WriteBackdrop(backdrop, testing::TinyBmp(4, 4, 1, 2, 3));
     } else {
         if (row.damage == Damage::Missing) fx.RemoveFigure(figure);
-        if (row.damage == Damage::Garbage) fx.DamageFigure(figure, kNotAPicture);
-        if (row.damage == Damage::WrongFormat) fx.DamageFigure(figure, testing::TinyJpeg(8, 8, 1, 2, 3));
+        if (row.damage == Damage::Garbage) fx.WriteFigure(figure, kNotAPicture);
+        if (row.damage == Damage::WrongFormat) fx.WriteFigure(figure, testing::TinyJpeg(8, 8, 1, 2, 3));
     }
     TElevatorScrForm& f = fx.Form();
     const PicturePtr design_photo = f.ImgBillding->Picture();
@@ -1197,10 +1213,10 @@ TEST_P(ChangeWithBadPicture, KeepsThePhotographOnScreenNamedRestartsTheCycleAndS
     std::string path = row.backdrop ? fx.BackdropPath(next) : fx.FigurePath(next_figure);
     if (row.backdrop) {
         if (row.damage == Damage::Missing) fx.RemoveBackdrop(next);
-        if (row.damage == Damage::Garbage) fx.DamageBackdrop(next, kNotAPicture);
+        if (row.damage == Damage::Garbage) fx.WriteBackdrop(next, kNotAPicture);
     } else {
         if (row.damage == Damage::Missing) fx.RemoveFigure(next_figure);
-        if (row.damage == Damage::Garbage) fx.DamageFigure(next_figure, kNotAPicture);
+        if (row.damage == Damage::Garbage) fx.WriteFigure(next_figure, kNotAPicture);
     }
     const int waiting = f.WaitCount[a.floor];
 
@@ -1293,7 +1309,7 @@ TEST_P(SpriteFailure, LeavesTheSlotFreeAndEndsTheBatch) {
     std::vector<int> before_lefts;
     for (int s : before_slots) before_lefts.push_back(f.ImgPassenger[floor][s]->Left());
     if (row.damage == Damage::Missing) fx.RemoveFigure(row.bad_digit);
-    if (row.damage == Damage::Garbage) fx.DamageFigure(row.bad_digit, kNotAPicture);
+    if (row.damage == Damage::Garbage) fx.WriteFigure(row.bad_digit, kNotAPicture);
     fx.Random().Seed(seed);
 
     f.ArrivePassengers();

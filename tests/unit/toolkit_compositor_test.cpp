@@ -3,6 +3,7 @@
 // that redrawing only what changed gives exactly the frame a full redraw does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <random>
@@ -14,6 +15,7 @@
 #include "toolkit/control_painter.h"
 #include "toolkit/form.h"
 #include "toolkit/picture_scaler.h"
+#include "toolkit/present_gate.h"
 
 namespace zelvato {
 namespace {
@@ -410,6 +412,58 @@ TEST_F(CompositorTest, ANewFormSizeRedrawsEverything) {
     EXPECT_EQ(changed, (std::vector<Rect>{{0, 0, 60, 50}}));
     EXPECT_EQ(compositor.Frame().width, 60);
     EXPECT_EQ(compositor.Frame().At(55, 45), kBehind);
+}
+
+TEST_F(CompositorTest, DrawsIntoAHostsPixelsExactlyAsIntoItsOwnFrame) {
+    AddImage({0, 0, 120, 110}, Figure(40, 30, colors::Lime, colors::Black, PictureFormat::Jpeg));
+    TImage* car = AddImage({30, 30, 20, 15}, Solid(5, 5, colors::Red));
+    AddLabel({60, 60, 30, 12}, "AB");
+    // Rows four pixels longer than the form, as a host's memory may have
+    // them; the padding must stay as it is.
+    constexpr int kStride = 124;
+    constexpr Pixel kPadding = 0xABCDEF;
+    std::vector<Pixel> host(static_cast<std::size_t>(kStride) * 110, kPadding);
+    Compositor into_host;
+    into_host.SetTarget(PixelView(host.data(), 120, 110, kStride));
+    EXPECT_EQ(into_host.Compose(form), (std::vector<Rect>{{0, 0, 120, 110}}));
+    EXPECT_TRUE(into_host.Frame().Empty());
+    for (const int top : {30, 37, 90}) {
+        car->SetTop(top);
+        into_host.Compose(form);
+        Compositor own;
+        own.ComposeAll(form);
+        for (int y = 0; y < 110; ++y) {
+            const Pixel* row = &host[static_cast<std::size_t>(y) * kStride];
+            ASSERT_TRUE(std::equal(row, row + 120, &own.Frame().pixels[static_cast<std::size_t>(y) * 120]))
+                << "row " << y << " with the car at " << top;
+            ASSERT_TRUE(std::all_of(row + 120, row + kStride, [](Pixel p) { return p == kPadding; })) << y;
+        }
+    }
+    // A new target is drawn whole.
+    std::vector<Pixel> other(static_cast<std::size_t>(120) * 110, kPadding);
+    into_host.SetTarget(PixelView(other.data(), 120, 110, 120));
+    EXPECT_EQ(into_host.Compose(form), (std::vector<Rect>{{0, 0, 120, 110}}));
+    Compositor own;
+    own.ComposeAll(form);
+    EXPECT_EQ(other, own.Frame().pixels);
+}
+
+TEST(PresentGate, PresentsNothingWhileUnseenAndTheWholeFrameOnceSeenAgain) {
+    const Rect frame{0, 0, 640, 480};
+    const std::vector<Rect> redrawn{{10, 10, 20, 20}};
+    PresentGate gate;
+    EXPECT_EQ(gate.ToPresent(redrawn, frame), redrawn);
+    gate.SetVisible(false);
+    EXPECT_TRUE(gate.ToPresent(redrawn, frame).empty());
+    EXPECT_TRUE(gate.ToPresent({}, frame).empty());
+    gate.SetVisible(false);
+    gate.SetVisible(true);
+    EXPECT_EQ(gate.ToPresent({}, frame), (std::vector<Rect>{frame}));
+    EXPECT_EQ(gate.ToPresent(redrawn, frame), redrawn);
+    EXPECT_TRUE(gate.ToPresent({}, frame).empty());
+    // Shown again without having been hidden: nothing is owed.
+    gate.SetVisible(true);
+    EXPECT_EQ(gate.ToPresent(redrawn, frame), redrawn);
 }
 
 TEST(MergeRects, JoinsOverlapsThatCostNoMoreTogether) {

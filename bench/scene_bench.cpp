@@ -19,7 +19,7 @@
 namespace zelvato {
 namespace {
 
-const std::string kDataDir = testing::SourceDataDir();
+const std::string kDataFolder = testing::SourceDataFolder();
 
 double PeakMegabytes() {
     rusage usage{};
@@ -70,7 +70,7 @@ BENCHMARK(BM_SceneFullRedraw)->Args({1920, 1080})->Args({3840, 2160})->Unit(benc
 testing::TempFolder PhotoFolder(int w, int h) {
     testing::TempFolder dir("zelvato-bench");
     StdFileReader reader;
-    const PicturePtr source = LoadPictureFile(reader, kDataDir + "ZelvatoData/tenbo0.jpg");
+    const PicturePtr source = LoadPictureFile(reader, kDataFolder + "tenbo0.jpg");
     for (int n = 0; n < 2; ++n) {
         Pixmap photo(w, h);
         for (int y = 0; y < h; ++y)
@@ -94,7 +94,7 @@ void BM_ChangeOfPictures(benchmark::State& state) {
     int n = 0;
     for (auto _ : state) {
         form.ImgBillding->SetPicture(LoadPictureFile(reader, photos + "/photo" + std::to_string(n) + ".jpg"));
-        form.ImgOkujo->SetPicture(LoadPictureFile(reader, kDataDir + "ZelvatoData/Hito" + std::to_string(n) + ".bmp"));
+        form.ImgOkujo->SetPicture(LoadPictureFile(reader, kDataFolder + "Hito" + std::to_string(n) + ".bmp"));
         run.compositor.Compose(form);
         n ^= 1;
     }

@@ -37,9 +37,9 @@ struct SceneServices {
     ErrorReporter& errors;
     DesktopShell& desktop;
     RandomGenerator& random;
-    // The folder that holds ZelvatoData, ending in the separator of the
-    // host's paths; the host has resolved where it is.
-    std::string data_dir;
+    // The folder of the data pictures, ending in the separator of the host's
+    // paths; the host has resolved where it is.
+    std::string data_folder;
 };
 
 class TElevatorScrForm : public Form {
@@ -106,8 +106,9 @@ public:
     bool ElvAtFloor = false;
     bool Boarding = false;
 
-    // Picture cycle state.
-    std::string DataDir;
+    // Picture cycle state. DataFolder holds the data pictures (ZelvatoData
+    // beside the program on Windows), ending in its separator.
+    std::string DataFolder;
     int BackdropNo = 0;
     int SceneTicks = 0;
 

@@ -21,9 +21,10 @@ namespace zelvato {
 class SceneRun {
 public:
     // Loads the scene form for `screen` (design bounds, density scaling,
-    // FormCreate). data_dir is the folder that holds ZelvatoData, ending in
-    // the separator of the host's paths: where it lies is the host's rule.
-    SceneRun(const HostServices& host, const Screen& screen, std::string data_dir);
+    // FormCreate). data_folder is the folder of the data pictures, ending in
+    // the separator of the host's paths: where it lies is the host's rule
+    // (beside the program on Windows).
+    SceneRun(const HostServices& host, const Screen& screen, std::string data_folder);
     SceneRun(const SceneRun&) = delete;
     SceneRun& operator=(const SceneRun&) = delete;
 

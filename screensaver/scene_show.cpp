@@ -10,7 +10,7 @@ void TElevatorScrForm::FormShow(SceneServices& services, std::uint32_t clock_see
     services_ = &services;
     services.desktop.HideTaskbarWindow();
     services.desktop.ShowCursor(false);
-    DataDir = services.data_dir;
+    DataFolder = services.data_folder;
     services.desktop.InputMethodOff();
     services.random.Seed(clock_seed);
     ResetScene();
@@ -79,8 +79,7 @@ bool TElevatorScrForm::LoadDataPicture(TImage& image, const std::string& path) {
 }
 
 std::string TElevatorScrForm::DataFile(bool backdrop, int index) const {
-    return DataPictureFile(DataDir, backdrop ? DataPicture::Backdrop : DataPicture::Figure, index,
-                           SeparatorOf(DataDir));
+    return DataPictureFile(DataFolder, backdrop ? DataPicture::Backdrop : DataPicture::Figure, index);
 }
 
 }  // namespace zelvato

@@ -33,22 +33,15 @@ inline char SeparatorOf(std::string_view dir) {
 // to the scene: "data", "data/" and "data//" all give "data/".
 std::string NativeFolder(std::string_view dir);
 
+// The data folder ZelvatoData inside `dir` (which ends in its separator),
+// ending in that separator too: C:\WINDOWS\ gives C:\WINDOWS\ZelvatoData\.
+std::string DataFolderIn(std::string_view dir);
+
 enum class DataPicture { Backdrop, Figure };
 
-// data_dir + "ZelvatoData" + separator + prefix + index + extension, where the
-// prefix and extension are "tenbo" ".jpg" for backdrops and "Hito" ".bmp" for
-// figures. data_dir must already end in its separator.
-std::string DataPictureFile(std::string_view data_dir, DataPicture kind, int index,
-                            char separator = kWindowsSeparator);
-
-inline std::string BackdropFile(std::string_view data_dir, int index,
-                                char separator = kWindowsSeparator) {
-    return DataPictureFile(data_dir, DataPicture::Backdrop, index, separator);
-}
-
-inline std::string FigureFile(std::string_view data_dir, int index,
-                              char separator = kWindowsSeparator) {
-    return DataPictureFile(data_dir, DataPicture::Figure, index, separator);
-}
+// data_folder + prefix + index + extension, where the prefix and extension
+// are "tenbo" ".jpg" for backdrops and "Hito" ".bmp" for figures.
+// data_folder must already end in its separator.
+std::string DataPictureFile(std::string_view data_folder, DataPicture kind, int index);
 
 }  // namespace zelvato

@@ -44,8 +44,8 @@ struct LabHost {
 // A shown scene, seeded from the command line: the lab's clock is virtual.
 // The folder named by --data holds ZelvatoData.
 std::unique_ptr<SceneRun> ShownScene(const LabOptions& options, const LabHost& host) {
-    auto run = std::make_unique<SceneRun>(host.services, *options.screen,
-                                          NativeFolder(options.data_dir.value_or(ZELVATO_DEFAULT_DATA_DIR)));
+    const std::string dir = NativeFolder(options.data_dir.value_or(ZELVATO_DEFAULT_DATA_DIR));
+    auto run = std::make_unique<SceneRun>(host.services, *options.screen, DataFolderIn(dir));
     run->Show(*options.seed);
     return run;
 }

@@ -71,7 +71,7 @@ SceneHost::SceneHost(HINSTANCE instance, HWND application) : instance_(instance)
     // The data folder lies beside the program.
     run_ = std::make_unique<SceneRun>(HostServices{fonts_, files_, reporter_, *desktop_},
                                       Screen{screen.width, screen.height, screen.pixels_per_inch},
-                                      DataDirFromProgramPath(ProgramPath()));
+                                      DataFolderIn(DataDirFromProgramPath(ProgramPath())));
     watch_ = std::make_unique<SceneInputWatch>(run_->Form(), *desktop_, [this] { Terminate(); });
     reporter_.SetOwner(window_);
 }

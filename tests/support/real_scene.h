@@ -13,8 +13,8 @@
 
 namespace zelvato::testing {
 
-// The folder that holds the repository's ZelvatoData.
-inline std::string SourceDataDir() { return std::string(ZELVATO_SOURCE_DIR) + "/data/"; }
+// The repository's data folder.
+inline std::string SourceDataFolder() { return std::string(ZELVATO_SOURCE_DIR) + "/data/ZelvatoData/"; }
 
 // Loading the faces is slow and they never change, so all runs share them.
 inline const FreeTypeFonts& RealFonts() {
@@ -26,7 +26,7 @@ inline const FreeTypeFonts& RealFonts() {
 class RealScene {
 public:
     RealScene(Screen screen, std::uint32_t seed)
-        : run_(HostServices{RealFonts(), files_, errors_, desktop_}, screen, SourceDataDir()) {
+        : run_(HostServices{RealFonts(), files_, errors_, desktop_}, screen, SourceDataFolder()) {
         run_.Show(seed);
     }
 

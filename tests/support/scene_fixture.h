@@ -66,7 +66,7 @@ public:
             if (!data.missing_figures.count(m)) RestoreFigure(m);
         }
         run_ = std::make_unique<SceneRun>(HostServices{fonts_, files_, errors_, desktop_}, screen,
-                                          Utf8(program_dir_) + "/");
+                                          Utf8(data_dir_) + "/");
         if (show) Show();
     }
 

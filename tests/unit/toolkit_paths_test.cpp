@@ -52,31 +52,32 @@ TEST(DataFiles, AreBuiltByPlainConcatenation) {
         std::string dir;
         DataPicture kind;
         int index;
-        char separator;
         const char* file;
     } cases[] = {
-        // The eleven names, after an empty folder.
-        {"", DataPicture::Backdrop, 0, kWindowsSeparator, "ZelvatoData\\tenbo0.jpg"},
-        {"", DataPicture::Backdrop, 1, kWindowsSeparator, "ZelvatoData\\tenbo1.jpg"},
-        {"", DataPicture::Backdrop, 2, kWindowsSeparator, "ZelvatoData\\tenbo2.jpg"},
-        {"", DataPicture::Backdrop, 3, kWindowsSeparator, "ZelvatoData\\tenbo3.jpg"},
-        {"", DataPicture::Backdrop, 4, kWindowsSeparator, "ZelvatoData\\tenbo4.jpg"},
-        {"", DataPicture::Backdrop, 5, kWindowsSeparator, "ZelvatoData\\tenbo5.jpg"},
-        {"", DataPicture::Figure, 0, kWindowsSeparator, "ZelvatoData\\Hito0.bmp"},
-        {"", DataPicture::Figure, 1, kWindowsSeparator, "ZelvatoData\\Hito1.bmp"},
-        {"", DataPicture::Figure, 2, kWindowsSeparator, "ZelvatoData\\Hito2.bmp"},
-        {"", DataPicture::Figure, 3, kWindowsSeparator, "ZelvatoData\\Hito3.bmp"},
-        {"", DataPicture::Figure, 4, kWindowsSeparator, "ZelvatoData\\Hito4.bmp"},
+        // The eleven names, in the data folder of an empty folder.
+        {"", DataPicture::Backdrop, 0, "ZelvatoData\\tenbo0.jpg"},
+        {"", DataPicture::Backdrop, 1, "ZelvatoData\\tenbo1.jpg"},
+        {"", DataPicture::Backdrop, 2, "ZelvatoData\\tenbo2.jpg"},
+        {"", DataPicture::Backdrop, 3, "ZelvatoData\\tenbo3.jpg"},
+        {"", DataPicture::Backdrop, 4, "ZelvatoData\\tenbo4.jpg"},
+        {"", DataPicture::Backdrop, 5, "ZelvatoData\\tenbo5.jpg"},
+        {"", DataPicture::Figure, 0, "ZelvatoData\\Hito0.bmp"},
+        {"", DataPicture::Figure, 1, "ZelvatoData\\Hito1.bmp"},
+        {"", DataPicture::Figure, 2, "ZelvatoData\\Hito2.bmp"},
+        {"", DataPicture::Figure, 3, "ZelvatoData\\Hito3.bmp"},
+        {"", DataPicture::Figure, 4, "ZelvatoData\\Hito4.bmp"},
         // A drive's root keeps one backslash; native folders use '/'.
-        {root, DataPicture::Backdrop, 3, kWindowsSeparator, "C:\\ZelvatoData\\tenbo3.jpg"},
-        {root, DataPicture::Figure, 4, kWindowsSeparator, "C:\\ZelvatoData\\Hito4.bmp"},
-        {"C:\\WINDOWS\\", DataPicture::Backdrop, 0, kWindowsSeparator, "C:\\WINDOWS\\ZelvatoData\\tenbo0.jpg"},
-        {"/usr/share/zelvato/", DataPicture::Figure, 0, kNativeSeparator, "/usr/share/zelvato/ZelvatoData/Hito0.bmp"},
-        {"./", DataPicture::Backdrop, 5, kNativeSeparator, "./ZelvatoData/tenbo5.jpg"},
+        {root, DataPicture::Backdrop, 3, "C:\\ZelvatoData\\tenbo3.jpg"},
+        {root, DataPicture::Figure, 4, "C:\\ZelvatoData\\Hito4.bmp"},
+        {"C:\\WINDOWS\\", DataPicture::Backdrop, 0, "C:\\WINDOWS\\ZelvatoData\\tenbo0.jpg"},
+        {"/usr/share/zelvato/", DataPicture::Figure, 0, "/usr/share/zelvato/ZelvatoData/Hito0.bmp"},
+        {"./", DataPicture::Backdrop, 5, "./ZelvatoData/tenbo5.jpg"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(DataPictureFile(c.dir, c.kind, c.index, c.separator), c.file) << c.dir << " " << c.index;
+        EXPECT_EQ(DataPictureFile(DataFolderIn(c.dir), c.kind, c.index), c.file) << c.dir << " " << c.index;
     }
+    // A data folder of any name, as a host may name one.
+    EXPECT_EQ(DataPictureFile("/home/u/写真/", DataPicture::Backdrop, 2), "/home/u/写真/tenbo2.jpg");
 }
 
 TEST(DataFiles, FoldersEndInTheirOwnSeparator) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "screensaver/scene_scale.h"
@@ -142,7 +143,8 @@ private:
     void SetFullNotices(bool full);
     void ShowLoad();
     void SetLamps(bool up);
-    // Loads a data picture into a control; reports a failure and returns false.
+    // Loads a data picture into a control; on failure returns false and
+    // reports it, the first time that file fails in this run only.
     bool LoadDataPicture(TImage& image, const std::string& path);
     std::string DataFile(bool backdrop, int index) const;
     void ChangePictures();
@@ -152,6 +154,10 @@ private:
     void CreateGeneratedControls();
 
     SceneServices* services_ = nullptr;
+    // Every data picture file that failed to load in this run: a missing
+    // folder would otherwise bring the same few reports every few seconds,
+    // for as long as the screen saver runs.
+    std::set<std::string> failed_files_;
     SceneScale scale_;
     int elv_step_ = 0;
     std::array<int, kFloors> floor_top_{};

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <numeric>
 #include <ostream>
 #include <set>
 #include <string>
@@ -1373,6 +1374,46 @@ INSTANTIATE_TEST_SUITE_P(Cases, SpriteFailure,
                                            SpriteFailureRow{"SecondBehindTwoWaiting", 0, Damage::Missing, 1, 2},
                                            SpriteFailureRow{"SecondDamaged", 3, Damage::Garbage, 1, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Which failures reach the user: each file the first time it fails in a run.
+TEST(SceneFailureReports, EachFileIsToldOnceInAnHourWithTheDataFolderMissing) {
+    testing::DataSet nothing;
+    for (int n = 0; n < kBackdropCount; ++n) nothing.missing_backdrops.insert(n);
+    for (int m = 0; m < kFigureCount; ++m) nothing.missing_figures.insert(m);
+    SceneFixture fx(kScreen1024, 23, nothing);
+    fx.Run().RunUntil(3'600'000);
+    std::set<std::string> every_file;
+    for (int n = 0; n < kBackdropCount; ++n) every_file.insert(CannotOpen(fx.BackdropPath(n)));
+    for (int m = 0; m < kFigureCount; ++m) every_file.insert(CannotOpen(fx.FigurePath(m)));
+    const std::vector<std::string>& told = fx.Errors();
+    EXPECT_EQ(std::set<std::string>(told.begin(), told.end()), every_file);
+    EXPECT_EQ(told.size(), every_file.size());
+}
+
+TEST(SceneFailureReports, AFilePutRightIsUsedAndItsNextFailureIsNotToldAgain) {
+    testing::DataSet no_figures;
+    for (int m = 0; m < kFigureCount; ++m) no_figures.missing_figures.insert(m);
+    SceneFixture fx(kScreen1024, 24, no_figures);
+    TElevatorScrForm& f = fx.Form();
+    fx.Run().RunUntil(30'000);  // ten arrival steps, each failing at its first sprite
+    const std::size_t told = fx.Errors().size();
+    ASSERT_GE(told, 1u);
+    for (const std::string& e : fx.Errors()) EXPECT_NE(e.find("Hito"), std::string::npos) << e;
+    EXPECT_EQ(std::accumulate(f.WaitCount.begin(), f.WaitCount.end(), 0), 0);
+
+    for (int m = 0; m < kFigureCount; ++m) fx.RestoreFigure(m);
+    fx.Run().RunUntil(60'000);
+    EXPECT_GT(std::accumulate(f.FloorCount.begin(), f.FloorCount.end(), 0), 0) << "nobody arrived";
+    EXPECT_EQ(fx.Errors().size(), told);
+
+    for (int m = 0; m < kFigureCount; ++m) fx.WriteFigure(m, kNotAPicture);
+    const int waiting = std::accumulate(f.WaitCount.begin(), f.WaitCount.end(), 0);
+    fx.Run().RunUntil(120'000);
+    EXPECT_LE(std::accumulate(f.WaitCount.begin(), f.WaitCount.end(), 0), waiting) << "a damaged figure arrived";
+    // Files that failed before stay untold; any other one is told once.
+    std::set<std::string> distinct(fx.Errors().begin(), fx.Errors().end());
+    EXPECT_EQ(distinct.size(), fx.Errors().size());
+}
 
 }  // namespace
 }  // namespace zelvato

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 
 #include "toolkit/host.h"
@@ -22,12 +23,18 @@ namespace zelvato::win32 {
 // queue behind it.
 class MessageBoxReporter final : public ErrorReporter {
 public:
+    // While a box is up, every message the box's own loop takes from the
+    // queue is first offered here; a true answer drops it. Input meant for
+    // the box still counts for a screen saver, which must end on a key or a
+    // touch of the mouse, box or no box.
+    using BoxInput = std::function<bool(const MSG&)>;
+
     void ReportError(const std::string& message) override;
 
-    // The window that owns the boxes (null: none).
-    void SetOwner(HWND owner) { owner_ = owner; }
-    // Once the run is ending, waiting reports are dropped and none is shown.
-    void Stop() { stopped_ = true; }
+    void SetBoxInput(BoxInput input) { box_input_ = std::move(input); }
+    // Once the run is ending, waiting reports are dropped, none is shown, and
+    // a box that is up is closed.
+    void Stop();
     // Shows the waiting reports, oldest first. Does nothing when called from
     // inside a box's own message loop; the outer call shows what queued.
     void ShowPending();
@@ -35,7 +42,9 @@ public:
     std::size_t Pending() const { return pending_.size(); }
 
 private:
-    HWND owner_ = nullptr;
+    static LRESULT CALLBACK BoxMessageHook(int code, WPARAM wparam, LPARAM lparam);
+
+    BoxInput box_input_;
     std::deque<std::wstring> pending_;
     bool showing_ = false;
     bool stopped_ = false;

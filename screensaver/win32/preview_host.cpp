@@ -94,12 +94,13 @@ LRESULT PreviewHost::HandleMessage(HWND window, UINT message, WPARAM wparam, LPA
             // Borderless: the window's size is its client size.
             form_.SetBounds(form_.Left(), form_.Top(), LOWORD(lparam), HIWORD(lparam));
             form_.FormResize();
+            compositor_.SetTarget(presenter_.Resize(form_.Width(), form_.Height()));
             InvalidateRect(window, nullptr, FALSE);
             return 0;
         }
         case WM_PAINT: {
-            const std::vector<Rect> changed = compositor_.Compose(form_);
-            presenter_.Update(compositor_.Frame(), changed);
+            presenter_.FinishBlits();
+            compositor_.Compose(form_);
             PAINTSTRUCT ps;
             HDC dc = BeginPaint(window, &ps);
             presenter_.Paint(dc, ps.rcPaint);

@@ -8,6 +8,7 @@
 
 #include "hosts/win32/app_window.h"
 #include "hosts/win32/dib_presenter.h"
+#include "hosts/win32/display_power.h"
 #include "hosts/win32/gdi_fonts.h"
 #include "hosts/win32/run_services.h"
 #include "hosts/win32/screen_info.h"
@@ -18,6 +19,7 @@
 #include "screensaver/scene_run.h"
 #include "toolkit/compositor.h"
 #include "toolkit/paths.h"
+#include "toolkit/present_gate.h"
 #include "toolkit/std_file_reader.h"
 
 namespace zelvato::win32 {
@@ -44,6 +46,14 @@ private:
     // A point of any of the program's windows in the scene form's client
     // coordinates (the blank monitors lie outside the form).
     POINT ToForm(HWND window, LPARAM lparam) const;
+    // The user's input, points in the form's client coordinates: outside the
+    // form lies another monitor, which is all backdrop.
+    void Key();
+    void Press(POINT p);
+    void Move(POINT p);
+    // What the user does to an error box counts as done to the scene.
+    bool InputWhileBoxShown(const MSG& msg);
+    bool IsOwnWindow(HWND window) const;
 
     HINSTANCE instance_;
     HWND application_;
@@ -55,6 +65,8 @@ private:
     MessageBoxReporter reporter_;
     HWND window_ = nullptr;
     std::vector<HWND> blanks_;
+    PresentGate gate_;
+    std::unique_ptr<DisplayPowerWatch> display_power_;
     std::unique_ptr<Win32Desktop> desktop_;
     std::unique_ptr<SceneRun> run_;
     std::unique_ptr<SceneInputWatch> watch_;
@@ -73,7 +85,10 @@ SceneHost::SceneHost(HINSTANCE instance, HWND application) : instance_(instance)
                                       Screen{screen.width, screen.height, screen.pixels_per_inch},
                                       DataFolderIn(DataDirFromProgramPath(ProgramPath())));
     watch_ = std::make_unique<SceneInputWatch>(run_->Form(), *desktop_, [this] { Terminate(); });
-    reporter_.SetOwner(window_);
+    reporter_.SetBoxInput([this](const MSG& msg) { return InputWhileBoxShown(msg); });
+    // The form is drawn straight into the section the window is painted from.
+    compositor_.SetTarget(presenter_.Resize(screen.width, screen.height));
+    display_power_ = std::make_unique<DisplayPowerWatch>(window_);
 }
 
 SceneHost::~SceneHost() {
@@ -108,8 +123,7 @@ int SceneHost::Run() {
     // FormShow runs before the window is visible; what it reports is shown
     // once the scene is on screen.
     run_->Show(ClockSeed());
-    const std::vector<Rect> first = compositor_.Compose(run_->Form());
-    presenter_.Update(compositor_.Frame(), first);
+    compositor_.Compose(run_->Form());
     for (HWND blank : blanks_) ShowWindow(blank, SW_SHOWNA);
     ShowWindow(window_, SW_SHOW);
     SetForegroundWindow(window_);
@@ -135,8 +149,12 @@ void SceneHost::OnTimer() {
 
 void SceneHost::Present() {
     if (ending_) return;
+    // The frame is kept current while the display is off, so that it can be
+    // shown whole the moment the display comes back.
+    presenter_.FinishBlits();
     const std::vector<Rect> changed = compositor_.Compose(run_->Form());
-    presenter_.Present(window_, compositor_.Frame(), changed);
+    const TElevatorScrForm& form = run_->Form();
+    presenter_.Present(window_, gate_.ToPresent(changed, Rect{0, 0, form.Width(), form.Height()}));
 }
 
 void SceneHost::ArmTimer() {
@@ -163,6 +181,65 @@ POINT SceneHost::ToForm(HWND window, LPARAM lparam) const {
     return p;
 }
 
+void SceneHost::Key() {
+    if (!ending_) watch_->FormKeyDown();
+}
+
+void SceneHost::Press(POINT p) {
+    if (ending_) return;
+    const TElevatorScrForm& form = run_->Form();
+    if (p.x >= 0 && p.y >= 0 && p.x < form.Width() && p.y < form.Height()) {
+        watch_->MouseDown(p.x, p.y);
+    } else {
+        watch_->ImgHaikeiMouseDown();
+    }
+}
+
+void SceneHost::Move(POINT p) {
+    if (ending_) return;
+    const TElevatorScrForm& form = run_->Form();
+    if (p.x >= 0 && p.y >= 0 && p.x < form.Width() && p.y < form.Height()) {
+        watch_->MouseMove(p.x, p.y);
+    } else {
+        watch_->ImgHaikeiMouseMove(p.x, p.y);
+    }
+}
+
+bool SceneHost::IsOwnWindow(HWND window) const {
+    return window == window_ || std::find(blanks_.begin(), blanks_.end(), window) != blanks_.end();
+}
+
+bool SceneHost::InputWhileBoxShown(const MSG& msg) {
+    // The scene's own windows get theirs through their procedure, as ever.
+    if (IsOwnWindow(msg.hwnd)) return false;
+    POINT p = msg.pt;
+    ScreenToClient(window_, &p);
+    switch (msg.message) {
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN:
+            Key();
+            break;
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN:
+        case WM_MBUTTONDOWN:
+        case WM_XBUTTONDOWN:
+        case WM_NCLBUTTONDOWN:
+        case WM_NCRBUTTONDOWN:
+        case WM_NCMBUTTONDOWN:
+        case WM_NCXBUTTONDOWN:
+            Press(p);
+            break;
+        case WM_MOUSEMOVE:
+        case WM_NCMOUSEMOVE:
+            Move(p);
+            break;
+        default:
+            return false;
+    }
+    // What ended the run goes no further; anything else still works the box.
+    return ending_;
+}
+
 LRESULT SceneHost::HandleMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     // Messages sent while the windows are being made find no watch yet.
     if (!watch_) return DefWindowProcW(window, message, wparam, lparam);
@@ -184,32 +261,23 @@ LRESULT SceneHost::HandleMessage(HWND window, UINT message, WPARAM wparam, LPARA
         // Every key, system keys (Alt, F10) included, ends the run.
         case WM_KEYDOWN:
         case WM_SYSKEYDOWN:
-            if (!ending_) watch_->FormKeyDown();
+            Key();
             return 0;
         case WM_LBUTTONDOWN:
         case WM_RBUTTONDOWN:
         case WM_MBUTTONDOWN:
         case WM_XBUTTONDOWN:
-            if (!ending_) {
-                // Another monitor is all backdrop.
-                const POINT p = ToForm(window, lparam);
-                if (scene) {
-                    watch_->MouseDown(p.x, p.y);
-                } else {
-                    watch_->ImgHaikeiMouseDown();
-                }
-            }
+            Press(ToForm(window, lparam));
             return message == WM_XBUTTONDOWN ? TRUE : 0;
         case WM_MOUSEMOVE:
-            if (!ending_) {
-                const POINT p = ToForm(window, lparam);
-                if (scene) {
-                    watch_->MouseMove(p.x, p.y);
-                } else {
-                    watch_->ImgHaikeiMouseMove(p.x, p.y);
-                }
-            }
+            Move(ToForm(window, lparam));
             return 0;
+        case WM_POWERBROADCAST:
+            if (const auto on = DisplayPowerWatch::DisplayOn(wparam, lparam)) {
+                gate_.SetVisible(*on);
+                if (*on) Present();
+            }
+            return TRUE;
         case WM_SYSCOMMAND:
             // Answered so that the system starts no screen saver over this one.
             if (watch_->WMSysCommand(static_cast<std::uint32_t>(wparam))) return 1;

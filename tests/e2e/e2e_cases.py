@@ -680,8 +680,9 @@ def case_missing_backdrops(env):
 
 def case_missing_data_folder(env):
     """No data folder at all: the first box names the backdrop file; answered,
-    the next names a figure; the run goes on (each failed arrival reports
-    again) and a close request ends it with code 0 even while a box is up."""
+    the next names a figure; the run goes on (a failed arrival reports a file
+    not reported before) and a close request ends it with code 0 even while a
+    box is up."""
     folder = os.path.join(env.work, "no-data")
     os.makedirs(folder, exist_ok=True)
     shutil.copy2(env.scr, folder)
@@ -702,6 +703,105 @@ def case_missing_data_folder(env):
     env.probe("post", SCENE_CLASS, WM_CLOSE, 0, 0)
     rc = wait_exit(proc, 20)
     check(rc == 0, "a close request ended the program with %s, not 0" % rc)
+
+
+def without_data_folder(env, name):
+    folder = os.path.join(env.work, name)
+    os.makedirs(folder, exist_ok=True)
+    shutil.copy2(env.scr, folder)
+    return folder
+
+
+def case_error_boxes_once(env):
+    """No data folder, and every box answered as it comes for two minutes: a
+    file is reported in one box the first time it fails and never again, each
+    box with its full text; the scene runs on behind them."""
+    folder = without_data_folder(env, "no-data-answered")
+    proc = start_scene(env, folder, pointer=(40, 40))
+    expected = re.compile(r"^ファイル %s(tenbo[0-5]\.jpg|Hito[0-4]\.bmp) は開けません\.$"
+                          % re.escape(env.winpath(folder) + "\\ZelvatoData\\"))
+    texts = []
+    end = time.time() + 120
+    while time.time() < end and alive(proc):
+        rc, values = env.probe("box", 5000, "zelvato", "ok")
+        if rc == 0:
+            texts.append(first(values, "text", ""))
+    log("%d boxes in two minutes: %s" % (len(texts), texts))
+    check(alive(proc), "the run ended while its boxes were answered (exit %s)" % proc.poll())
+    check(texts, "no error box came up without the data folder")
+    for text in texts:
+        check(expected.match(text), "an error box says %r" % text)
+    repeated = sorted({t for t in texts if texts.count(t) > 1})
+    check(not repeated, "files reported more than once: %s" % repeated)
+    env.probe("post", SCENE_CLASS, WM_CLOSE, 0, 0)
+    rc = wait_exit(proc, 20)
+    check(rc == 0, "a close request ended the program with %s, not 0" % rc)
+
+
+def case_error_box_input(env):
+    """While an error box is up the screen saver's own rules still hold: a key
+    on the box, a movement of the mouse (after the first position recorded),
+    a press on the scene or a press on the box itself (the box comes up in
+    the middle of the screen, under the pointer) ends the run at once, box and
+    all, with exit code 0."""
+    folder = without_data_folder(env, "no-data-input")
+    middle = (SCREEN[0] // 2, SCREEN[1] // 2)
+    for how, pointer in (("key", (40, 40)), ("movement", (40, 40)), ("press", (40, 40)), ("press on the box", middle)):
+        proc = start_scene(env, folder, pointer=pointer)
+        rc, values = env.probe("box", 30000, "zelvato")
+        check(rc == 0, "no error box came up for the %s" % how)
+        left, top, right, bottom = (int(v) for v in first(values, "box_rect", "0,0,0,0").split(","))
+        on_box = left <= pointer[0] < right and top <= pointer[1] < bottom
+        check(on_box == (how == "press on the box"), "the box at %s is%s under the pointer at %s"
+              % (first(values, "box_rect"), "" if on_box else " not", pointer))
+        time.sleep(0.5)
+        if how == "key":
+            started = time.time()
+            env.xdotool("key", "a")
+        elif how == "movement":
+            # The first movement may only record where the mouse is.
+            env.xdotool("mousemove_relative", "--", 1, 0)
+            time.sleep(0.3)
+            started = time.time()
+            env.xdotool("mousemove_relative", "--", 1, 0)
+        else:
+            started = time.time()
+            env.xdotool("click", 1)
+        rc = wait_exit(proc, 10)
+        took = time.time() - started
+        log("a %s while the box was up: exit %s after %.2f s" % (how, rc, took))
+        check(rc == 0, "a %s while an error box was up ended the program with %s, not 0" % (how, rc))
+        check(took < 1.5, "a %s while an error box was up took %.2f s to end the run" % (how, took))
+        rc, values = env.probe("box", 1000, "zelvato")
+        check(rc != 0, "an error box is left after the run ended")
+
+
+def case_display_power(env):
+    """The power manager's word that the display went off stops every present
+    while the scene runs on; when the display is back the whole frame shows
+    at once."""
+    layout = Layout(env)
+    proc = start_scene(env, pointer=(40, 40))
+    wait_for_car(env, layout)
+    rc, values = env.probe("display", 10000, SCENE_CLASS, "off")
+    check(rc == 0 and first(values, "result") == "1", "the display-off broadcast was not answered: %s" % values)
+    # Ten seconds hold three arrival steps and the car's travel: the screen
+    # would change, were anything presented.
+    before = env.shot("display-off-start")
+    changed = False
+    for _ in range(10):
+        time.sleep(1.0)
+        if (env.grab() != before).any():
+            changed = True
+            break
+    check(not changed, "the screen changed while the display was off")
+    check(alive(proc), "the run ended while the display was off")
+    rc, values = env.probe("display", 10000, SCENE_CLASS, "on")
+    check(rc == 0, "the display-on broadcast was not answered: %s" % values)
+    time.sleep(0.5)
+    after = env.shot("display-on")
+    check((after != before).any(), "the screen did not change when the display came back")
+    end_with_key(env, proc, "a")
 
 
 def case_program_file(env):

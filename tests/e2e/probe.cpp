@@ -15,6 +15,8 @@
 //   probe wait-window TIMEOUT_MS CLASS            a visible top-level window
 //   probe send TIMEOUT_MS CLASS MSG WPARAM LPARAM SendMessage, its result
 //   probe post CLASS MSG WPARAM LPARAM            PostMessage
+//   probe display TIMEOUT_MS CLASS on|off         the power manager's word that
+//                                                 the display went on or off
 //   probe visible-windows                         how many top-level windows show
 //   probe stale-handle                            a handle that names no window
 //   probe layout                                  the scene's layout here
@@ -27,6 +29,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -188,9 +191,14 @@ HWND FindBox(DWORD pid, const std::wstring& caption) {
     return found;
 }
 
+std::string RectText(const RECT& r);
+
 // Prints what a message box shows and, if asked, presses its OK button.
 void DescribeBox(HWND box, bool press_ok) {
     Print("caption=" + Escaped(TextOf(box)));
+    RECT r{};
+    GetWindowRect(box, &r);
+    Print("box_rect=" + RectText(r));
     HWND owner = GetWindow(box, GW_OWNER);
     Print(std::string("owner=") + (owner == nullptr ? "none" : Narrow(ClassOf(owner))));
     bool icon = false;
@@ -313,6 +321,38 @@ int Post(const std::wstring& cls, UINT msg, WPARAM wparam, LPARAM lparam) {
         return 1;
     }
     return PostMessageW(w, msg, wparam, lparam) ? 0 : 1;
+}
+
+// Sends a window the broadcast the power manager sends when the console
+// display goes off or on. Its setting lives in the receiving process, as the
+// system puts it there, so it is written into that process's memory.
+int Display(DWORD timeout_ms, const std::wstring& cls, bool on) {
+    HWND w = WaitWindow(timeout_ms, cls);
+    if (w == nullptr) {
+        Print("window=none");
+        return 1;
+    }
+    DWORD pid = 0;
+    GetWindowThreadProcessId(w, &pid);
+    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, pid);
+    if (process == nullptr) return 1;
+    struct {
+        POWERBROADCAST_SETTING setting;
+        DWORD rest;
+    } message{};
+    message.setting.PowerSetting = {0x6fe69556, 0x704a, 0x47a0, {0x8f, 0x24, 0xc2, 0x8d, 0x93, 0x6f, 0xda, 0x47}};
+    message.setting.DataLength = sizeof(DWORD);
+    const DWORD state = on ? 1 : 0;
+    std::memcpy(message.setting.Data, &state, sizeof state);
+    void* remote = VirtualAllocEx(process, nullptr, sizeof message, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    DWORD_PTR result = 0;
+    const bool sent = remote != nullptr && WriteProcessMemory(process, remote, &message, sizeof message, nullptr) &&
+                      SendMessageTimeoutW(w, WM_POWERBROADCAST, PBT_POWERSETTINGCHANGE,
+                                          reinterpret_cast<LPARAM>(remote), SMTO_NORMAL, timeout_ms, &result);
+    if (remote != nullptr) VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    CloseHandle(process);
+    Print("result=" + std::string(sent ? std::to_string(static_cast<long long>(result)) : "failed"));
+    return sent ? 0 : 1;
 }
 
 HWND MakePlainWindow(const wchar_t* cls, int x, int y, int w, int h, DWORD style) {
@@ -576,6 +616,7 @@ int wmain(int argc, wchar_t** argv) {
     if (a.size() == 6 && a[1] == L"post") {
         return Post(a[2], Number(a[3]), Number(a[4]), static_cast<LPARAM>(Number(a[5])));
     }
+    if (a.size() == 5 && a[1] == L"display") return Display(Number(a[2]), a[3], a[4] == L"on");
     if (a.size() == 2 && a[1] == L"stale-handle") return StaleHandle();
     if (a.size() == 2 && a[1] == L"visible-windows") return VisibleWindows();
     if (a.size() == 2 && a[1] == L"layout") return Layout();

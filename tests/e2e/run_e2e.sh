@@ -28,6 +28,16 @@ zelvato_wine_init "$WINEPREFIX"
 exec 8>"$WINEPREFIX.e2e.lock"
 flock -w 600 8
 
+# The X servers here run no window manager, and Wine waits up to two seconds
+# for one to withdraw every full-screen window it takes down. Unmanaged
+# windows go at once, as they do on Windows, so a case can tell how fast the
+# program ends.
+if [[ ! -f $WINEPREFIX/.zelvato-unmanaged ]]; then
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+    wineserver -w
+    touch "$WINEPREFIX/.zelvato-unmanaged"
+fi
+
 # Unix file names are UTF-8 for Wine too, so that folders named in Japanese
 # map to the same names on the Windows side.
 export LC_ALL=C.UTF-8

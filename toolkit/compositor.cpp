@@ -78,19 +78,31 @@ void Compositor::ComposeAll(Form& form) {
 }
 
 void Compositor::Redraw(const Form& form, const Rect& area) {
-    const PixelView out = Target();
-    Painter(out, area, 0, 0).FillRect(area, form.Color());
-    ControlPainter painter(form.Fonts(), pictures_, texts_);
     // Pictures and labels in creation order, then the windowed controls,
     // which lie above all of them, in their own creation order.
+    std::vector<const Control*> shown;
     for (const bool windowed : {false, true}) {
         for (const auto& control : form.Controls()) {
             if (control->IsWindowed() != windowed || !control->Visible()) continue;
-            const Rect bounds = control->Bounds();
-            if (Intersect(bounds, area).Empty()) continue;
-            Painter local = Painter(out, area, 0, 0).Sub(bounds);
-            painter.Paint(*control, local);
+            if (!Intersect(control->Bounds(), area).Empty()) shown.push_back(control.get());
         }
+    }
+    // What lies under a control that covers the whole area would only be
+    // painted over: drawing starts at the topmost such control.
+    std::size_t first = shown.size();
+    while (first > 0 && Intersect(OpaqueArea(*shown[first - 1]), area) != area) --first;
+    const PixelView out = Target();
+    if (first == 0) {
+        Painter(out, area, 0, 0).FillRect(area, form.Color());
+    } else {
+        --first;
+    }
+    // A picture resampled to half the frame or more is not worth keeping.
+    const std::int64_t keep_limit = std::int64_t{out.width} * out.height / 2;
+    ControlPainter painter(form.Fonts(), pictures_, texts_, keep_limit);
+    for (std::size_t i = first; i < shown.size(); ++i) {
+        Painter local = Painter(out, area, 0, 0).Sub(shown[i]->Bounds());
+        painter.Paint(*shown[i], local);
     }
 }
 

@@ -16,12 +16,39 @@ void ControlPainter::Paint(const Control& control, Painter& painter) {
     }
 }
 
+Rect OpaqueArea(const Control& control) {
+    const Rect bounds = control.Bounds();
+    switch (control.Kind()) {
+        case ControlKind::Image: {
+            const auto& image = static_cast<const TImage&>(control);
+            if (!image.Picture() || IsKeyed(*image.Picture(), image.Transparent())) return {};
+            const Rect area = PictureArea(image);
+            return Intersect(bounds, Rect{bounds.left + area.left, bounds.top + area.top, area.width, area.height});
+        }
+        case ControlKind::Label:
+            return static_cast<const TLabel&>(control).Transparent() ? Rect{} : bounds;
+        case ControlKind::BitBtn:
+            return bounds;
+    }
+    return {};
+}
+
 void ControlPainter::PaintImage(const TImage& image, Painter& painter) {
     const Rect area = PictureArea(image);
     if (area.Empty()) return;
     const PicturePtr& picture = image.Picture();
-    const ScaledImage& scaled =
-        pictures_.Get(picture, area.width, area.height, IsKeyed(*picture, image.Transparent()));
+    const bool keyed = IsKeyed(*picture, image.Transparent());
+    const bool resampled = area.width != picture->pixels.width || area.height != picture->pixels.height;
+    if (!keyed && resampled && std::int64_t{area.width} * area.height > keep_limit_) {
+        // A backdrop stretched over the screen would cost a second screenful
+        // of memory if kept; its visible part is resampled where it is drawn
+        // instead, which is seldom, as the controls above hide it from most
+        // of what a tick redraws.
+        const Painter::Exposed exposed = painter.Expose(area);
+        ScaleRegionInto(*picture, area.width, area.height, exposed.within, exposed.pixels);
+        return;
+    }
+    const ScaledImage& scaled = pictures_.Get(picture, area.width, area.height, keyed);
     painter.DrawPicture(ScaledPicture{scaled.pixels.get(), &scaled.mask}, area.left, area.top);
 }
 

@@ -3,6 +3,8 @@
 // unlit lamps of the scene are enabled and disabled captions.
 #pragma once
 
+#include <cstdint>
+
 #include "toolkit/controls.h"
 #include "toolkit/painter.h"
 #include "toolkit/picture_scaler.h"
@@ -24,10 +26,17 @@ constexpr Pixel DarkShadow = colors::Black;
 // the right, then in this grey at its place.
 constexpr Pixel kGrayTextColor = colors::Gray;
 
+// The part of the control's bounds (form coordinates) that its painting
+// covers completely, hiding whatever lies below: empty for controls that let
+// something show through.
+Rect OpaqueArea(const Control& control);
+
 class ControlPainter {
 public:
-    ControlPainter(const FontEngine& fonts, PictureCache& pictures, TextCache& texts)
-        : fonts_(fonts), pictures_(pictures), texts_(texts) {}
+    // Pictures resampled to more than keep_limit pixels are not kept in the
+    // cache but resampled where they are drawn.
+    ControlPainter(const FontEngine& fonts, PictureCache& pictures, TextCache& texts, std::int64_t keep_limit)
+        : fonts_(fonts), pictures_(pictures), texts_(texts), keep_limit_(keep_limit) {}
 
     // Paints `control` with `painter`'s origin at the control's top-left and
     // its clip inside the control's bounds.
@@ -44,6 +53,7 @@ private:
     const FontEngine& fonts_;
     PictureCache& pictures_;
     TextCache& texts_;
+    std::int64_t keep_limit_;
 };
 
 }  // namespace zelvato

@@ -28,6 +28,14 @@ Painter Painter::Sub(const Rect& area) const {
     return Painter(frame_, Intersect(clip_, in_frame), in_frame.left, in_frame.top);
 }
 
+Painter::Exposed Painter::Expose(const Rect& local) const {
+    const Rect placed = ToFrame(local);
+    const Rect r = Intersect(clip_, placed);
+    if (r.Empty()) return {};
+    const PixelView pixels(frame_.Row(r.top) + r.left, r.width, r.height, frame_.stride);
+    return {pixels, Rect{r.left - placed.left, r.top - placed.top, r.width, r.height}};
+}
+
 void Painter::FillRect(const Rect& local, Pixel color) {
     const Rect r = Intersect(clip_, ToFrame(local));
     for (int y = r.top; y < r.Bottom(); ++y) {

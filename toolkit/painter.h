@@ -31,6 +31,14 @@ public:
     Painter Sub(const Rect& area) const;
 
     bool Clipped() const { return clip_.Empty(); }
+
+    // What of the local rectangle `local` may be drawn: the frame's pixels
+    // there, and where that part lies inside `local` (in its own coordinates).
+    struct Exposed {
+        PixelView pixels;
+        Rect within;
+    };
+    Exposed Expose(const Rect& local) const;
     void FillRect(const Rect& local, Pixel color);
     void DrawPicture(const ScaledPicture& picture, int x, int y);
     // Blends `color` into the frame with the mask's coverage.

@@ -88,19 +88,23 @@ struct UniformTaps {
     std::vector<float> weights;  // count per output
 };
 
-UniformTaps Uniform(const Taps& taps, int src) {
+// Only the outputs [begin, begin + outputs) are kept; the count is that of
+// every output, so each one is computed alike whichever of them are kept.
+UniformTaps Uniform(const Taps& taps, int src, int begin, int outputs) {
     UniformTaps u;
     u.count = taps.max_count;
-    const std::size_t outputs = taps.first.size();
-    u.first.resize(outputs);
-    u.weights.assign(outputs * static_cast<std::size_t>(u.count), 0.0f);
-    for (std::size_t i = 0; i < outputs; ++i) {
-        const int n = taps.Count(static_cast<int>(i));
-        const int first = std::min(taps.first[i], src - u.count);
-        u.first[i] = first;
-        const float* w = taps.WeightsOf(static_cast<int>(i));
+    const auto n_out = static_cast<std::size_t>(outputs);
+    u.first.resize(n_out);
+    u.weights.assign(n_out * static_cast<std::size_t>(u.count), 0.0f);
+    for (std::size_t j = 0; j < n_out; ++j) {
+        const int i = begin + static_cast<int>(j);
+        const auto at = static_cast<std::size_t>(i);
+        const int n = taps.Count(i);
+        const int first = std::min(taps.first[at], src - u.count);
+        u.first[j] = first;
+        const float* w = taps.WeightsOf(i);
         for (int k = 0; k < n; ++k) {
-            u.weights[i * static_cast<std::size_t>(u.count) + static_cast<std::size_t>(taps.first[i] - first + k)] = w[k];
+            u.weights[j * static_cast<std::size_t>(u.count) + static_cast<std::size_t>(taps.first[at] - first + k)] = w[k];
         }
     }
     return u;
@@ -136,23 +140,30 @@ void ResampleRow(const UniformTaps& taps, const float* in, float* out, std::size
 // colours are divided by that weight at the end. Source rows are resampled
 // horizontally into a ring of a few rows, so the working memory is a handful
 // of rows, not a second picture, and the vertical pass mixes whole planes,
-// which the compiler turns into vector code.
+// which the compiler turns into vector code. Any region of the scaled picture
+// can be made on its own, pixel for pixel as in the whole.
 template <bool kKeyed>
 class Resampler {
 public:
-    Resampler(const Pixmap& src, Pixel key, int width, int height)
+    // `region`: the part of the picture scaled to scaled_width x
+    // scaled_height that Run makes.
+    Resampler(const Pixmap& src, Pixel key, int scaled_width, int scaled_height, const Rect& region)
         : src_(src),
           key_(key),
-          width_(static_cast<std::size_t>(width)),
-          tx_(Uniform(MakeTaps(src.width, width), src.width)),
-          ty_(MakeTaps(src.height, height)),
+          scaled_width_(scaled_width),
+          scaled_height_(scaled_height),
+          region_(region),
+          width_(static_cast<std::size_t>(region.width)),
+          tx_(Uniform(MakeTaps(src.width, scaled_width), src.width, region.left, region.width)),
+          ty_(MakeTaps(src.height, scaled_height)),
           unpacked_(static_cast<std::size_t>(src.width) * kPlanes),
           rows_(width_ * kPlanes * static_cast<std::size_t>(ty_.max_count)),
           held_(static_cast<std::size_t>(ty_.max_count), -1),
           sum_(width_ * kPlanes) {}
 
-    void Run(Pixmap& out) {
-        for (int y = 0; y < out.height; ++y) {
+    // Writes the region into `out`, which has the region's size.
+    void Run(PixelView out) {
+        for (int y = region_.top; y < region_.Bottom(); ++y) {
             const float* wt = ty_.WeightsOf(y);
             const int n = ty_.Count(y);
             const int first = ty_.first[static_cast<std::size_t>(y)];
@@ -167,7 +178,7 @@ public:
                 w0 = 1.0f;
                 w1 = 0.0f;
             }
-            PackRow(r0, w0, r1, w1, y, out);
+            PackRow(r0, w0, r1, w1, y, out.Row(y - region_.top));
         }
     }
 
@@ -217,15 +228,15 @@ private:
         return acc;
     }
 
-    void PackRow(const float* r0, float w0, const float* r1, float w1, int y, Pixmap& out) const {
+    void PackRow(const float* r0, float w0, const float* r1, float w1, int y, Pixel* dst) const {
         const std::size_t w = width_;
         auto mix = [&](std::size_t plane, std::size_t x) { return w0 * r0[plane * w + x] + w1 * r1[plane * w + x]; };
-        Pixel* dst = &out.pixels[Index(0, y, out.width)];
         for (std::size_t x = 0; x < w; ++x) {
             if constexpr (kKeyed) {
                 const float drawn = mix(3, x);
                 if (drawn <= 0.0f) {
-                    dst[x] = src_.At(Nearest(static_cast<int>(x), src_.width, out.width), Nearest(y, src_.height, out.height));
+                    const int sx = Nearest(region_.left + static_cast<int>(x), src_.width, scaled_width_);
+                    dst[x] = src_.At(sx, Nearest(y, src_.height, scaled_height_));
                     continue;
                 }
                 dst[x] = MakePixel(ToByte(mix(0, x) / drawn), ToByte(mix(1, x) / drawn), ToByte(mix(2, x) / drawn));
@@ -237,7 +248,10 @@ private:
 
     const Pixmap& src_;
     Pixel key_;
-    std::size_t width_;
+    int scaled_width_;
+    int scaled_height_;
+    Rect region_;
+    std::size_t width_;  // of the region
     UniformTaps tx_;
     Taps ty_;
     std::vector<float> unpacked_;  // the source row, one plane after another
@@ -310,15 +324,22 @@ ScaledImage ScalePicture(const PicturePtr& picture, int width, int height, bool 
         scaled.pixels = std::shared_ptr<const Pixmap>(picture, &picture->pixels);
     } else {
         auto out = std::make_shared<Pixmap>(width, height);
+        const Rect all{0, 0, width, height};
         if (keyed) {
-            Resampler<true>(src, key, width, height).Run(*out);
+            Resampler<true>(src, key, width, height, all).Run(PixelView(*out));
         } else {
-            Resampler<false>(src, key, width, height).Run(*out);
+            Resampler<false>(src, key, width, height, all).Run(PixelView(*out));
         }
         scaled.pixels = std::move(out);
     }
     if (keyed) scaled.mask = NearestMask(src, key, width, height);
     return scaled;
+}
+
+void ScaleRegionInto(const Picture& picture, int width, int height, const Rect& region, PixelView out) {
+    const Pixmap& src = picture.pixels;
+    if (src.Empty() || region.Empty()) return;
+    Resampler<false>(src, TransparentColor(picture), width, height, region).Run(out);
 }
 
 const ScaledImage& PictureCache::Get(const PicturePtr& picture, int width, int height, bool keyed) {

@@ -47,6 +47,11 @@ struct ScaledImage {
 // scaled figure shows no fringe of its background colour.
 ScaledImage ScalePicture(const PicturePtr& picture, int width, int height, bool keyed);
 
+// The part `region` of an opaque picture scaled to width x height, written
+// into `out` (the region's size): pixel for pixel what ScalePicture makes
+// there, without making the rest.
+void ScaleRegionInto(const Picture& picture, int width, int height, const Rect& region, PixelView out);
+
 class PictureCache {
 public:
     // The picture at that size, scaled on first use.

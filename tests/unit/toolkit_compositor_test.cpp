@@ -392,16 +392,57 @@ TEST_F(CompositorTest, MovingASmallControlRedrawsOnlyAroundIt) {
 }
 
 TEST_F(CompositorTest, ScaledPicturesAreCachedWhileAControlHoldsThem) {
-    TImage* backdrop = AddImage({0, 0, 120, 110}, Solid(7, 5, colors::Red));
+    TImage* sign = AddImage({0, 0, 80, 60}, Solid(7, 5, colors::Red));
     Draw();
     ASSERT_EQ(compositor.CachedPictures(), 1u);
-    backdrop->SetLeft(1);  // same size: the cached copy is reused
+    sign->SetLeft(1);  // same size: the cached copy is reused
     Draw();
     EXPECT_EQ(compositor.CachedPictures(), 1u);
-    backdrop->SetPicture(Solid(9, 4, colors::Lime));
+    sign->SetPicture(Solid(9, 4, colors::Lime));
     Draw();
     EXPECT_EQ(compositor.CachedPictures(), 1u);  // the replaced picture is gone
-    EXPECT_EQ(compositor.Frame().At(60, 60), colors::Lime);
+    EXPECT_EQ(compositor.Frame().At(40, 30), colors::Lime);
+}
+
+TEST_F(CompositorTest, AScreenfulPictureIsResampledWhereDrawnNotKept) {
+    // A backdrop over the whole form, and a small picture moving over it.
+    Pixmap photo(47, 33);
+    for (int y = 0; y < 33; ++y) {
+        for (int x = 0; x < 47; ++x) photo.At(x, y) = MakePixel(static_cast<std::uint8_t>(x * 5), static_cast<std::uint8_t>(y * 7), static_cast<std::uint8_t>((x * y) % 251));
+    }
+    const PicturePtr backdrop = MakePicture(photo, PictureFormat::Jpeg);
+    AddImage({0, 0, 120, 110}, backdrop);
+    TImage* car = AddImage({30, 30, 20, 15}, Solid(5, 5, colors::Red));
+    Draw();
+    EXPECT_EQ(compositor.CachedPictures(), 1u) << "only the small picture is kept";
+    const ScaledImage whole = ScalePicture(backdrop, 120, 110, false);
+    for (const int top : {31, 60, 90}) {
+        car->SetTop(top);
+        compositor.Compose(form);
+        for (int y = 0; y < 110; ++y) {
+            for (int x = 0; x < 120; ++x) {
+                if (car->Bounds().Contains(x, y)) continue;
+                ASSERT_EQ(compositor.Frame().At(x, y), whole.pixels->At(x, y)) << x << "," << y << " car at " << top;
+            }
+        }
+    }
+}
+
+TEST_F(CompositorTest, WhatAnOpaqueControlCoversIsNotDrawnBelowIt) {
+    // A transparent figure under an opaque label: where the label covers it,
+    // the figure leaves no trace; where the label is transparent it shows.
+    AddImage({0, 0, 40, 40}, Figure(8, 8, colors::Red, kGreen), true)->SetTransparent(true);
+    TLabel* opaque = AddLabel({0, 0, 20, 20}, "");
+    TLabel* clear = AddLabel({20, 0, 20, 20}, "");
+    clear->SetTransparent(true);
+    Draw();
+    EXPECT_EQ(compositor.Frame().At(5, 5), colors::Silver);
+    opaque->SetTop(1);
+    compositor.Compose(form);
+    Compositor full;
+    full.ComposeAll(form);
+    EXPECT_EQ(compositor.Frame().pixels, full.Frame().pixels);
+    EXPECT_NE(compositor.Frame().At(25, 5), colors::Silver);
 }
 
 TEST_F(CompositorTest, ANewFormSizeRedrawsEverything) {

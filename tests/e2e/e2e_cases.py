@@ -483,7 +483,10 @@ def case_scene_click_building(env):
 def case_scene_click_car(env):
     """A press on the car ends nothing. The pointer waits in the shaft (put there
     before the start, so it never moves) until the car covers it; the click is
-    trusted only if the car covers the point both before and after it."""
+    trusted only if the car covers the point both before and after it. A car
+    passing by would be gone before a loaded machine delivers the click, so the
+    click waits for a car that has just stopped there: a stop lasts over a
+    second."""
     layout = Layout(env)
     el, _, ew, eh = layout.rect("ImgElv")
     spot = (el + ew // 2, layout.floor_top[3] - eh // 2)
@@ -493,9 +496,17 @@ def case_scene_click_car(env):
         wait_for_car(env, layout)
         end = time.time() + 90
         clicked = False
+        moving_at = time.time()
+        last = None
         while time.time() < end and alive(proc):
             span = car_span(env, layout)
-            if span and span[0] + margin <= spot[1] <= span[1] - margin:
+            if span != last:
+                moving_at = time.time()
+                last = span
+                time.sleep(0.03)
+                continue
+            just_stopped = time.time() - moving_at < 0.6
+            if span and just_stopped and span[0] + margin <= spot[1] <= span[1] - margin:
                 env.xdotool("click", 1)
                 after = car_span(env, layout)
                 if after and after[0] + 2 <= spot[1] <= after[1] - 2:

@@ -48,6 +48,7 @@ private:
     POINT ToForm(HWND window, LPARAM lparam) const;
     // The user's input, points in the form's client coordinates: outside the
     // form lies another monitor, which is all backdrop.
+    bool OnForm(POINT p) const;
     void Key();
     void Press(POINT p);
     void Move(POINT p);
@@ -185,24 +186,21 @@ void SceneHost::Key() {
     if (!ending_) watch_->FormKeyDown();
 }
 
+bool SceneHost::OnForm(POINT p) const {
+    const TElevatorScrForm& form = run_->Form();
+    return p.x >= 0 && p.y >= 0 && p.x < form.Width() && p.y < form.Height();
+}
+
 void SceneHost::Press(POINT p) {
     if (ending_) return;
-    const TElevatorScrForm& form = run_->Form();
-    if (p.x >= 0 && p.y >= 0 && p.x < form.Width() && p.y < form.Height()) {
-        watch_->MouseDown(p.x, p.y);
-    } else {
-        watch_->ImgHaikeiMouseDown();
-    }
+    if (OnForm(p)) return watch_->MouseDown(p.x, p.y);
+    watch_->ImgHaikeiMouseDown();
 }
 
 void SceneHost::Move(POINT p) {
     if (ending_) return;
-    const TElevatorScrForm& form = run_->Form();
-    if (p.x >= 0 && p.y >= 0 && p.x < form.Width() && p.y < form.Height()) {
-        watch_->MouseMove(p.x, p.y);
-    } else {
-        watch_->ImgHaikeiMouseMove(p.x, p.y);
-    }
+    if (OnForm(p)) return watch_->MouseMove(p.x, p.y);
+    watch_->ImgHaikeiMouseMove(p.x, p.y);
 }
 
 bool SceneHost::IsOwnWindow(HWND window) const {

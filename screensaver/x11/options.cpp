@@ -63,14 +63,17 @@ public:
     }
 
 private:
-    void Take(const std::string& arg) {
-        std::string_view name = Bare(arg);
+    void Take(const std::string& written) {
+        std::string_view name = Bare(written);
+        // Messages name the option as written, without its "=value".
+        std::string arg = written;
         std::optional<std::string> inline_value;
         if (arg.starts_with("--")) {
             // --data=DIR as well as --data DIR.
             if (const std::size_t eq = name.find('='); eq != std::string_view::npos) {
                 inline_value = std::string(name.substr(eq + 1));
                 name = name.substr(0, eq);
+                arg = written.substr(0, written.find('='));
             }
         }
         if (name == "root") {
@@ -111,7 +114,7 @@ private:
             NoValue(arg, inline_value);
             options_.version = true;
         } else {
-            throw UsageError("unknown option '" + arg + "'; usage: " + UsageLine());
+            throw UsageError("unknown option '" + written + "'; usage: " + UsageLine());
         }
     }
 

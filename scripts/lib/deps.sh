@@ -8,6 +8,8 @@ zelvato_native_packages=(
     googletest libgtest-dev libbenchmark-dev
     fonts-ipafont-gothic fonts-dejavu-core
     python3 python3-pil python3-numpy
+    libx11-dev libxext-dev libxtst-dev
+    xvfb xauth x11-utils xdotool xscreensaver dpkg-dev fakeroot
 )
 zelvato_windows_packages=(
     mingw-w64 g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix

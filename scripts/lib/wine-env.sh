@@ -34,6 +34,8 @@ zelvato_two_monitor_packages=(xserver-xorg-core xserver-xorg-video-dummy)
 
 # shellcheck source=scripts/lib/deps.sh
 source "$(dirname "${BASH_SOURCE[0]}")/deps.sh"
+# shellcheck source=scripts/lib/x-server.sh
+source "$(dirname "${BASH_SOURCE[0]}")/x-server.sh"
 
 # Installs whichever of the packages is missing.
 zelvato_wine_require() {
@@ -72,41 +74,6 @@ zelvato_wine_init() {
         touch "$stamp"
         echo "zelvato: wine prefix $prefix ready in $((SECONDS - start)) s" >&2
     )
-}
-
-# Runs an X server command (without a display number) in the background,
-# lets the server pick a free display number and waits until it reports it,
-# that is, until it accepts connections; then exports DISPLAY and remembers
-# the server's PID in ZELVATO_XVFB_PID. Arguments: a log file, the command.
-zelvato_x_server_start() {
-    local log=$1
-    shift
-    local fd_file pid i display=""
-    fd_file=$(mktemp) || return 1
-    "$@" -displayfd 3 3>"$fd_file" >"$log" 2>&1 &
-    pid=$!
-    for ((i = 0; i < 600; i++)); do
-        display=$(head -n 1 "$fd_file" 2>/dev/null)
-        [[ -n $display ]] && break
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.05
-    done
-    rm -f "$fd_file"
-    if [[ -z $display ]]; then
-        echo "zelvato: $1 did not start ($log):" >&2
-        tail -n 20 "$log" >&2
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-        return 1
-    fi
-    export ZELVATO_XVFB_PID=$pid
-    export ZELVATO_XVFB_PREVIOUS_DISPLAY=${DISPLAY-}
-    export DISPLAY=:$display
-}
-
-# True while the X server started by one of the functions here still runs.
-zelvato_x_server_running() {
-    [[ -n ${ZELVATO_XVFB_PID:-} ]] && kill -0 "$ZELVATO_XVFB_PID" 2>/dev/null
 }
 
 # Starts a private Xvfb on a free display number and exports DISPLAY.
@@ -201,27 +168,9 @@ EOF
 # Wine's desktop process stays connected until the prefix's wineserver ends,
 # so that is awaited first (bounded) rather than cut off with an X error.
 zelvato_xvfb_stop() {
-    local pid=${ZELVATO_XVFB_PID:-}
-    [[ -n $pid ]] || return 0
+    [[ -n ${ZELVATO_XVFB_PID:-} ]] || return 0
     if [[ -f $WINEPREFIX/system.reg ]]; then
         timeout 30 wineserver -w >/dev/null 2>&1 || true
     fi
-    local comm
-    comm=$(cat "/proc/$pid/comm" 2>/dev/null)
-    if [[ $comm == Xvfb || $comm == Xorg ]]; then
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-        local i
-        for ((i = 0; i < 100; i++)); do
-            kill -0 "$pid" 2>/dev/null || break
-            sleep 0.05
-        done
-    fi
-    if [[ -n ${ZELVATO_XVFB_PREVIOUS_DISPLAY:-} ]]; then
-        export DISPLAY=$ZELVATO_XVFB_PREVIOUS_DISPLAY
-    else
-        unset DISPLAY
-    fi
-    unset ZELVATO_XVFB_PID ZELVATO_XVFB_PREVIOUS_DISPLAY
-    return 0
+    zelvato_x_server_stop
 }

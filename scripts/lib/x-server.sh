@@ -53,7 +53,8 @@ zelvato_x_server_stop() {
     local pid=${ZELVATO_XVFB_PID:-}
     [[ -n $pid ]] || return 0
     local comm
-    comm=$(cat "/proc/$pid/comm" 2>/dev/null)
+    # Gone already (a test may stop it itself): nothing to stop.
+    comm=$(cat "/proc/$pid/comm" 2>/dev/null) || comm=""
     if [[ $comm == Xvfb || $comm == Xorg ]]; then
         kill "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true

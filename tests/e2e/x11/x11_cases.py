@@ -231,19 +231,38 @@ def still_regions(layout, size):
     return {name: r for name, r in regions.items() if r[2] > 0 and r[3] > 0}
 
 
-def compare_still_parts(env, pixels, origin, size, seed, data=None):
+def still_part_differences(env, pixels, origin, size, seed, data=None):
     """The still parts of a scene on screen (its window at `origin`) against
-    zelvato-lab's render of the same size and seed: equal to the pixel."""
+    zelvato-lab's render of the same size and seed: {name: differing pixels}."""
     lab = env.render(size[0], size[1], seed, data)
     layout = env.layout(*size)
     ox, oy = origin
+    found = {}
     for name, (x, y, w, h) in still_regions(layout, size).items():
         shown = pixels[oy + y:oy + y + h, ox + x:ox + x + w].astype(int)
         drawn = lab[y:y + h, x:x + w]
-        differing = int((np.abs(shown - drawn).max(axis=2) > 0).sum())
-        log("%s %s: %d of %d pixels differ from zelvato-lab's render" % (name, (x, y, w, h), differing, w * h))
-        check(differing == 0, "the %s at %s differs from zelvato-lab's render in %d pixels"
-              % (name, (x, y, w, h), differing))
+        found["%s %s" % (name, (x, y, w, h))] = int((np.abs(shown - drawn).max(axis=2) > 0).sum())
+    return found
+
+
+def compare_still_parts(env, pixels, origin, size, seed, data=None):
+    """The still parts must equal zelvato-lab's render to the pixel."""
+    for name, differing in still_part_differences(env, pixels, origin, size, seed, data).items():
+        log("%s: %d pixels differ from zelvato-lab's render" % (name, differing))
+        check(differing == 0, "the %s differs from zelvato-lab's render in %d pixels" % (name, differing))
+
+
+def wait_for_still_parts(env, name, origin, size, seed, seconds=10):
+    """Waits until the screen shows the scene laid out for `size` (after a
+    start or a resize), then compares and keeps the screenshot."""
+    def shown():
+        pixels = env.grab()
+        return not any(still_part_differences(env, pixels, origin, size, seed).values())
+    try:
+        wait_until("the scene laid out for %dx%d" % size, seconds, shown, step=0.2)
+    finally:
+        pixels = env.shot(name)
+    compare_still_parts(env, pixels, origin, size, seed)
 
 
 def is_lime(pixels):
@@ -255,7 +274,7 @@ def car_top(env, layout, origin=(0, 0)):
     """The top row of the car's lime face in the shaft, or None."""
     left, _, width, _ = layout["ImgElv"]
     top = layout["ImgHaikei"][1]
-    height = layout["ImgHaikei"][3]
+    height = min(layout["ImgHaikei"][3], SCREEN[1] - origin[1] - top)
     strip = env.grab((origin[0] + left, origin[1] + top, width, height))
     rows = np.nonzero(is_lime(strip).sum(axis=1) >= width // 10)[0]
     return int(rows[0]) + top if len(rows) else None
@@ -313,12 +332,7 @@ def case_window_id_preview(env):
     check(run.alive(), "input over the preview ended the run")
 
     host.command("resize 1024 768")
-    layout = env.layout(1024, 768)
-    sign = layout["ImgKanban"]
-    wait_until("the live scene after the resize", 10, lambda: window_shows(env, (0, 0, 1024, 768), MAGENTA))
-    time.sleep(0.5)
-    compare_still_parts(env, env.shot("preview-resized-live"), (0, 0), (1024, 768), 4)
-    log("signboard of the live scene at %s" % (sign,))
+    wait_for_still_parts(env, "preview-resized-live", (0, 0), (1024, 768), 4)
 
     host.command("destroy")
     rc = run.wait(10)
@@ -426,9 +440,7 @@ def case_window_mode(env):
             check("WM_DELETE_WINDOW" in props, "the window does not take WM_DELETE_WINDOW")
             check(re.search(r"_NET_WM_ICON\(CARDINAL\) = \s*Icon \(16 x 16\)", props)
                   or "_NET_WM_ICON(CARDINAL) = 16, 16," in props, "no 16x16 _NET_WM_ICON")
-            wait_until("the scene in the window", 10, lambda: window_shows(env, (0, 0, 800, 600), (0, 0, 0)))
-            time.sleep(0.5)
-            compare_still_parts(env, env.shot("window"), (0, 0), (800, 600), 3)
+            wait_for_still_parts(env, "window", (0, 0), (800, 600), 3)
             # Keys other than q and Escape, and clicks, end nothing.
             env.xdotool("mousemove", 400, 300)
             env.xdotool("key", "a")
@@ -436,12 +448,10 @@ def case_window_mode(env):
             # A new size: the scene starts again laid out for it; below 480
             # lines the still shows.
             env.xdotool("windowsize", window, 1000, 700)
-            time.sleep(1.0)
-            compare_still_parts(env, env.shot("window-1000x700"), (0, 0), (1000, 700), 3)
+            wait_for_still_parts(env, "window-1000x700", (0, 0), (1000, 700), 3)
             env.xdotool("windowsize", window, 400, 300)
-            time.sleep(1.0)
-            d = mean_difference_to_still(env, env.shot("window-400x300", (0, 0, 400, 300)), (400, 300))
-            check(d < 12, "a 400x300 window does not show the still (difference %.1f)" % d)
+            wait_until("the still in a 400x300 window", 10, lambda: mean_difference_to_still(
+                env, env.grab((0, 0, 400, 300)), (400, 300)) < 12, step=0.2)
             check(run.alive(), "a key other than q, or a click, ended the window")
         if how == "close":
             env.xprobe_out("delete", window)
@@ -536,24 +546,19 @@ def case_signals_and_errors(env):
     check(rc == 1 and run.stderr() == "zelvato: cannot open display ':999'\n",
           "no display: exit %s, stderr %r" % (rc, run.stderr()))
 
-    # A second server, killed under the program.
-    fd_read, fd_write = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(fd_write), "-screen", "0", "1024x768x24", "-nolisten",
-                               "tcp"], pass_fds=(fd_write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(fd_write)
-    number = os.read(fd_read, 64).decode().strip()
-    os.close(fd_read)
-    try:
-        run = Run(env, ["--root"], {"DISPLAY": ":" + number}, name="lost")
-        time.sleep(2.0)
-        check(run.alive(), "the run on the second server ended by itself: %r" % run.stderr())
-    finally:
-        server.terminate()
-        server.wait(timeout=20)
-    rc = run.wait(10)
+    # Last, this case's own server is stopped under a running program.
+    host = Host(env, 1024, 768)
+    run = Run(env, ["--window-id", host.id], name="lost")
+    wait_until("the scene", 10, lambda: window_shows(env, (0, 0, 1024, 768), MAGENTA))
+    env.screen.close()
+    env._screen = None
+    server = int(os.environ["ZELVATO_XVFB_PID"])
+    check(open("/proc/%d/comm" % server).read().strip() == "Xvfb", "no Xvfb with the process id of this case's")
+    os.kill(server, signal.SIGTERM)
+    rc = run.wait(20)
     check(rc not in (None, 0), "losing the X server ended the run with %s" % rc)
     lines = run.stderr().splitlines()
-    check(lines == ["zelvato: lost the connection to the X server :%s" % number],
+    check(lines == ["zelvato: lost the connection to the X server " + os.environ["DISPLAY"]],
           "losing the X server: stderr %r" % run.stderr())
 
 

@@ -778,7 +778,8 @@ def case_xscreensaver(env):
 
     check(command("-deactivate").returncode == 0, "xscreensaver-command -deactivate failed")
     started = time.time()
-    wait_until("zelvato ending after -deactivate", 3, lambda: not os.path.exists("/proc/%d" % pid), step=0.02)
+    # Ended: gone, or a zombie waiting for XScreenSaver's successor to reap it.
+    wait_until("zelvato ending after -deactivate", 3, lambda: not running(pid), step=0.02)
     log("zelvato ended %.2f s after -deactivate returned" % (time.time() - started))
     check(shm_segments_of(pid) == [], "shared memory left behind: %s" % shm_segments_of(pid))
     check(pids_of(program) == [], "a zelvato process is left: %s" % pids_of(program))
@@ -804,6 +805,14 @@ def pids_of(program):
             if args and args[0].decode(errors="replace") == program and state != "Z":
                 found.append(int(entry))
     return found
+
+
+def running(pid):
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return f.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except OSError:
+        return False
 
 
 def proc_user(pid):

@@ -40,9 +40,10 @@ else()
   endif()
   if(ZELVATO_TESTS)
     find_package(GTest REQUIRED)
-    # The end-to-end tests record what the program presents (RECORD, libXtst).
-    if(NOT X11_Xtst_FOUND)
-      message(FATAL_ERROR "libXtst is missing (libxtst-dev)")
+    # The end-to-end tests record what the program presents (RECORD, libXtst)
+    # and read the cursor (XFIXES).
+    if(NOT X11_Xtst_FOUND OR NOT X11_Xfixes_FOUND)
+      message(FATAL_ERROR "libXtst or libXfixes is missing (libxtst-dev, libxfixes-dev)")
     endif()
   endif()
 endif()

@@ -8,7 +8,7 @@ zelvato_native_packages=(
     googletest libgtest-dev libbenchmark-dev
     fonts-ipafont-gothic fonts-dejavu-core
     python3 python3-pil python3-numpy
-    libx11-dev libxext-dev libxtst-dev
+    libx11-dev libxext-dev libxtst-dev libxfixes-dev
     xvfb xauth x11-utils xdotool xscreensaver dpkg-dev fakeroot
 )
 zelvato_windows_packages=(

@@ -368,9 +368,14 @@ def case_window_id_live(env):
     check(run.stderr() == "", "stderr: %r" % run.stderr())
 
 
-def record(env, ms):
-    """What every client presents for `ms` milliseconds: (kind, x, y, w, h)."""
-    out = env.xprobe_out("record", ms, timeout=ms / 1000 + 30)
+def record(env, ms, action=None):
+    """What every client presents for `ms` milliseconds: (kind, x, y, w, h);
+    action() runs once the recording has started."""
+    proc = subprocess.Popen([env.xprobe, "record", str(ms)], stdout=subprocess.PIPE, text=True)
+    check(proc.stdout.readline().strip() == "recording", "the probe could not record")
+    if action:
+        action()
+    out = proc.communicate(timeout=ms / 1000 + 30)[0]
     puts = []
     for line in out.splitlines():
         parts = line.split()
@@ -401,6 +406,15 @@ def case_presenting(env):
         # Plain puts of a large rectangle are split by Xlib; the ticks' total
         # stays far below a whole frame a tick.
         check(sum(areas) < full * 3, "%d pixels presented in 30 ticks" % sum(areas))
+
+        # A part uncovered is drawn again from the frame, that part alone.
+        host.command("cover 100 120 300 200")
+        time.sleep(0.5)
+        puts = record(env, 1000, lambda: host.command("uncover"))
+        log("after uncovering a part: %s" % puts)
+        check(any(p[0] == kind and p[1:] == (100, 120, 300, 200) for p in puts),
+              "the uncovered part (100, 120, 300, 200) was not drawn again as one rectangle")
+        check(max(p[3] * p[4] for p in puts) <= 300 * 200, "more than the uncovered part was drawn")
 
         host.command("cover")
         time.sleep(0.5)
@@ -441,8 +455,11 @@ def case_window_mode(env):
             check(re.search(r"_NET_WM_ICON\(CARDINAL\) = \s*Icon \(16 x 16\)", props)
                   or "_NET_WM_ICON(CARDINAL) = 16, 16," in props, "no 16x16 _NET_WM_ICON")
             wait_for_still_parts(env, "window", (0, 0), (800, 600), 3)
-            # Keys other than q and Escape, and clicks, end nothing.
+            # Keys other than q and Escape, and clicks, end nothing; the
+            # cursor stays.
             env.xdotool("mousemove", 400, 300)
+            cursor = env.xprobe_out("cursor").split()
+            check(int(cursor[2]) > 0, "the cursor is hidden over the window")
             env.xdotool("key", "a")
             env.xdotool("click", 1)
             # A new size: the scene starts again laid out for it; below 480
@@ -488,6 +505,8 @@ def case_fullscreen_input(env):
     ends nothing, a press over the backdrop ends it; all with exit code 0."""
     run, window, layout = start_full_screen(env, (5, 5), "key")
     compare_still_parts(env, env.shot("fullscreen"), (0, 0), SCREEN, 5)
+    cursor = env.xprobe_out("cursor").split()
+    check(cursor[2] == "0", "the cursor shows over the full-screen scene (%s opaque pixels)" % cursor[2])
     env.xdotool("key", "F10")
     ended_with_zero(run, "a key")
 
@@ -779,7 +798,7 @@ def case_xscreensaver(env):
     check(command("-deactivate").returncode == 0, "xscreensaver-command -deactivate failed")
     started = time.time()
     # Ended: gone, or a zombie waiting for XScreenSaver's successor to reap it.
-    wait_until("zelvato ending after -deactivate", 3, lambda: not running(pid), step=0.02)
+    wait_until("zelvato ending after -deactivate", 1, lambda: not running(pid), step=0.02)
     log("zelvato ended %.2f s after -deactivate returned" % (time.time() - started))
     check(shm_segments_of(pid) == [], "shared memory left behind: %s" % shm_segments_of(pid))
     check(pids_of(program) == [], "a zelvato process is left: %s" % pids_of(program))

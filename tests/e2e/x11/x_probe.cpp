@@ -3,7 +3,8 @@
 //
 //   zelvato-xprobe host W H           a plain window at 0,0 for --window-id;
 //                                      prints its id, then obeys lines on
-//                                      stdin: "resize W H", "cover", "uncover",
+//                                      stdin: "resize W H", "cover" (all of it),
+//                                      "cover X Y W H" (a part), "uncover",
 //                                      "destroy" (each answered "ok")
 //   zelvato-xprobe record MS          every PutImage and ShmPutImage any
 //                                      client sends for MS milliseconds, one
@@ -11,11 +12,14 @@
 //   zelvato-xprobe motion WIN X Y N   N synthetic pointer movements to X,Y
 //   zelvato-xprobe press WIN X Y B    a synthetic press of button B at X,Y
 //   zelvato-xprobe delete WIN         the window manager's close request
+//   zelvato-xprobe cursor             the pointer's cursor now: "W H OPAQUE",
+//                                      OPAQUE its pixels that are not clear
 //   zelvato-xprobe find CLASS         the windows named CLASS: "0xID WxH+X+Y"
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
+#include <X11/extensions/Xfixes.h>
 #include <X11/extensions/record.h>
 #include <X11/extensions/shmproto.h>
 #include <poll.h>
@@ -62,10 +66,17 @@ int Host(int w, int h) {
     std::string line;
     while (std::getline(std::cin, line)) {
         unsigned nw = 0, nh = 0;
-        if (std::sscanf(line.c_str(), "resize %u %u", &nw, &nh) == 2) {
+        int cx = 0, cy = 0;
+        if (std::sscanf(line.c_str(), "cover %d %d %u %u", &cx, &cy, &nw, &nh) == 4) {
+            XMoveResizeWindow(d, cover, cx, cy, nw, nh);
+            XMapRaised(d, cover);
+        } else if (std::sscanf(line.c_str(), "resize %u %u", &nw, &nh) == 2) {
             XResizeWindow(d, win, nw, nh);
             XResizeWindow(d, cover, nw, nh);
         } else if (line == "cover") {
+            XWindowAttributes a{};
+            XGetWindowAttributes(d, win, &a);
+            XMoveResizeWindow(d, cover, 0, 0, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height));
             XMapRaised(d, cover);
         } else if (line == "uncover") {
             XUnmapWindow(d, cover);
@@ -201,6 +212,19 @@ int Delete(Window win) {
     return 0;
 }
 
+int PrintCursor() {
+    Display* d = Open();
+    XFixesCursorImage* image = XFixesGetCursorImage(d);
+    if (image == nullptr) return 2;
+    int opaque = 0;
+    for (int i = 0; i < image->width * image->height; ++i) {
+        if ((image->pixels[i] >> 24) != 0) ++opaque;
+    }
+    std::printf("%d %d %d\n", image->width, image->height, opaque);
+    XFree(image);
+    return 0;
+}
+
 void FindIn(Display* d, Window w, const char* cls) {
     XClassHint hint{};
     if (XGetClassHint(d, w, &hint)) {
@@ -236,6 +260,7 @@ int main(int argc, char** argv) {
                      static_cast<unsigned>(std::atoi(argv[5])));
     }
     if (cmd == "delete" && argc == 3) return Delete(std::strtoul(argv[2], nullptr, 0));
+    if (cmd == "cursor" && argc == 2) return PrintCursor();
     if (cmd == "find" && argc == 3) {
         Display* d = Open();
         FindIn(d, DefaultRootWindow(d), argv[2]);

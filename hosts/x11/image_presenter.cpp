@@ -15,8 +15,9 @@ namespace {
 
 void CheckVisual(const Visual* visual, int depth) {
     // The compositor's pixels are 0x00RRGGBB words; on any other visual every
-    // pixel would need converting each frame.
-    if (visual->c_class != TrueColor || (depth != 24 && depth != 32) || visual->red_mask != 0xFF0000 ||
+    // pixel would need converting each frame. (A 32-bit visual would read
+    // their zero top byte as fully transparent.)
+    if (visual->c_class != TrueColor || depth != 24 || visual->red_mask != 0xFF0000 ||
         visual->green_mask != 0x00FF00 || visual->blue_mask != 0x0000FF) {
         throw XFailure("the window's visual (depth " + std::to_string(depth) +
                        ") is not 24-bit TrueColor, the only kind drawn on");

@@ -22,7 +22,7 @@ class ImagePresenter {
 public:
     // An image of width x height for `window`, whose visual and depth are
     // given. Throws XFailure when the visual is not one whose pixels are the
-    // compositor's 0x00RRGGBB words (24-bit TrueColor, 32 bits a pixel).
+    // compositor's 0x00RRGGBB words (depth 24 TrueColor, 32 bits a pixel).
     ImagePresenter(Display* display, Window window, Visual* visual, int depth, int width, int height,
                    bool allow_shared_memory);
     ~ImagePresenter();

@@ -83,8 +83,13 @@ int Run(const Options& options, const std::string& data_folder) {
     loop.surface = Surface{display,           target.info.id,     target.info.visual,   target.info.depth,
                            target.info.width, target.info.height, SharedMemoryAllowed()};
     loop.make_view = [&](const Surface& surface, std::function<void()> end) -> std::unique_ptr<ViewHost> {
-        if (ViewFor(surface.height) == View::Preview) return std::make_unique<PreviewHost>(surface, fonts);
-        return std::make_unique<SceneHost>(surface, scene, full_screen ? std::move(end) : std::function<void()>{});
+        // Only the full-screen run ends on input; elsewhere XScreenSaver, the
+        // embedder or the window's own keys decide.
+        std::function<void()> end_on_input = full_screen ? std::move(end) : std::function<void()>{};
+        if (ViewFor(surface.height) == View::Preview) {
+            return std::make_unique<PreviewHost>(surface, fonts, std::move(end_on_input));
+        }
+        return std::make_unique<SceneHost>(surface, scene, std::move(end_on_input));
     };
     return EventLoop(std::move(loop)).Run();
 }
@@ -114,6 +119,8 @@ int main(int argc, char** argv) {
     } catch (const XFailure& error) {
         std::cerr << "zelvato: " << error.what() << '\n';
     } catch (const FontNotFound& error) {
+        std::cerr << "zelvato: " << error.what() << '\n';
+    } catch (const std::exception& error) {
         std::cerr << "zelvato: " << error.what() << '\n';
     }
     return 1;

@@ -4,8 +4,9 @@
 
 namespace zelvato::x11 {
 
-PreviewHost::PreviewHost(const Surface& surface, const FontEngine& fonts)
-    : presenter_(surface.display, surface.window, surface.visual, surface.depth, surface.width, surface.height,
+PreviewHost::PreviewHost(const Surface& surface, const FontEngine& fonts, std::function<void()> end_on_input)
+    : end_on_input_(std::move(end_on_input)),
+      presenter_(surface.display, surface.window, surface.visual, surface.depth, surface.width, surface.height,
                  surface.allow_shared_memory),
       form_(fonts) {
     // The form fills the window from its origin, and its picture the form.
@@ -20,5 +21,13 @@ void PreviewHost::Update(std::int64_t, PresentGate& gate) {
 }
 
 void PreviewHost::Repaint(const Rect& area) { presenter_.Present({area}); }
+
+void PreviewHost::KeyDown() {
+    if (end_on_input_) end_on_input_();
+}
+
+void PreviewHost::ButtonDown(int, int) {
+    if (end_on_input_) end_on_input_();
+}
 
 }  // namespace zelvato::x11

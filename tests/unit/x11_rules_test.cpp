@@ -5,12 +5,14 @@
 
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "hosts/x11/screen_density.h"
 #include "screensaver/x11/data_folder.h"
 #include "screensaver/x11/options.h"
+#include "screensaver/x11/stderr_reporter.h"
 #include "screensaver/x11/view_choice.h"
 
 namespace zelvato::x11 {
@@ -177,6 +179,18 @@ TEST(X11Density, FromXftDpi) {
         {"Xft.dpi:\t120\nXft.dpi:\t144\n", 144},  // the last entry wins, as in xrdb
     };
     for (const auto& c : cases) EXPECT_EQ(DpiFromResources(c.resources), c.dpi) << c.resources;
+}
+
+TEST(X11Reporter, OneLineEachPrefixedOnceEach) {
+    std::ostringstream out;
+    StderrReporter reporter(out);
+    reporter.ReportError("ファイル /x/tenbo3.jpg は開けません");
+    reporter.ReportError("ファイル /x/Hito1.bmp は開けません");
+    // The same failure every three seconds is written once.
+    reporter.ReportError("ファイル /x/tenbo3.jpg は開けません");
+    EXPECT_EQ(out.str(),
+              "zelvato: ファイル /x/tenbo3.jpg は開けません.\n"
+              "zelvato: ファイル /x/Hito1.bmp は開けません.\n");
 }
 
 }  // namespace

@@ -554,6 +554,13 @@ def case_signals_and_errors(env):
         check(re.match(pattern, run.stderr()), "%s: stderr %r" % (args, run.stderr()))
         check(run.stdout() == "", "%s printed %r on stdout" % (args, run.stdout()))
 
+    run = Run(env, ["--help"], name="help")
+    check(run.wait(10) == 0 and run.stdout().startswith("Usage: zelvato [") and "--window-id ID" in run.stdout(),
+          "--help: stdout %r" % run.stdout())
+    run = Run(env, ["-version"], name="version")
+    check(run.wait(10) == 0 and re.match(r"^zelvato \d+\.\d+\.\d+\n$", run.stdout()),
+          "-version: stdout %r" % run.stdout())
+
     run = Run(env, ["--window-id", "0x1ffff00"], name="bad-window")
     rc = run.wait(10)
     check(rc == 1, "a window id naming no window: exit code %s, not 1" % rc)

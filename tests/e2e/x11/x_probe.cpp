@@ -157,6 +157,10 @@ int Record(int ms) {
     XSync(control, False);
     XRecordProcessReplies(data);
     XRecordFreeContext(control, context);
+    XFree(core);
+    XFree(shm);
+    XCloseDisplay(data);
+    XCloseDisplay(control);
     std::fflush(stdout);
     return 0;
 }
@@ -177,6 +181,7 @@ int Motion(Window win, int x, int y, int count) {
         XSendEvent(d, win, False, PointerMotionMask, &e);
     }
     XSync(d, False);
+    XCloseDisplay(d);
     return 0;
 }
 
@@ -195,6 +200,7 @@ int Press(Window win, int x, int y, unsigned button) {
     e.xbutton.same_screen = True;
     XSendEvent(d, win, False, ButtonPressMask, &e);
     XSync(d, False);
+    XCloseDisplay(d);
     return 0;
 }
 
@@ -209,6 +215,7 @@ int Delete(Window win) {
     e.xclient.data.l[1] = CurrentTime;
     XSendEvent(d, win, False, NoEventMask, &e);
     XSync(d, False);
+    XCloseDisplay(d);
     return 0;
 }
 
@@ -222,6 +229,7 @@ int PrintCursor() {
     }
     std::printf("%d %d %d\n", image->width, image->height, opaque);
     XFree(image);
+    XCloseDisplay(d);
     return 0;
 }
 
@@ -264,6 +272,7 @@ int main(int argc, char** argv) {
     if (cmd == "find" && argc == 3) {
         Display* d = Open();
         FindIn(d, DefaultRootWindow(d), argv[2]);
+        XCloseDisplay(d);
         return 0;
     }
     std::fprintf(stderr, "usage: see the head of x_probe.cpp\n");

@@ -19,6 +19,7 @@ import shutil
 import signal
 import subprocess
 import sys
+import tempfile
 import time
 
 import numpy as np
@@ -470,14 +471,20 @@ def case_xscreensaver(env):
     it runs zelvato on its own window: the scene's still parts equal
     zelvato-lab's render of the screen's size, the car moving. Deactivated,
     the zelvato process ends at once with nothing left behind."""
-    prefix = os.path.join(env.work, "prefix")
+    # The user must reach the program, its pictures and its home: they live
+    # in a folder of their own under /tmp, whatever the build folder's
+    # permissions are.
+    scratch = tempfile.mkdtemp(prefix="zelvato-xscreensaver-")
+    env.cleanups.append(lambda: shutil.rmtree(scratch, ignore_errors=True))
+    os.chmod(scratch, 0o755)
+    prefix = os.path.join(scratch, "prefix")
     subprocess.run(["cmake", "--install", env.build, "--prefix", prefix], check=True, timeout=120,
                    stdout=subprocess.DEVNULL)
     program = os.path.join(prefix, "bin", "zelvato")
     check(os.path.islink(program), "cmake --install made no %s" % program)
     user = xscreensaver_user()
-    home = os.path.join(env.work, "home")
-    os.makedirs(home, exist_ok=True)
+    home = os.path.join(scratch, "home")
+    os.makedirs(home)
     with open(os.path.join(home, ".xscreensaver"), "w") as f:
         f.write("mode:\tone\nselected:\t0\nlock:\tFalse\nsplash:\tFalse\nfade:\tFalse\nunfade:\tFalse\n"
                 "timeout:\t1:00:00\ncycle:\t0:00:00\ndpmsEnabled:\tFalse\ngrabDesktopImages:\tFalse\n"
@@ -485,8 +492,6 @@ def case_xscreensaver(env):
                 "programs:\t\\\n  %s --root --seed 6 \\n\\\n\n" % program)
     if user:
         subprocess.run(["chown", "-R", user, home], check=True)
-    for path in (env.work, prefix):  # the user reads the program and its pictures
-        os.chmod(path, 0o755)
     log_file = open(os.path.join(env.work, "xscreensaver.log"), "wb")
     daemon = subprocess.Popen(as_user(user, home, ["xscreensaver", "-no-splash", "-verbose"]), stdout=log_file,
                               stderr=subprocess.STDOUT, start_new_session=True)
@@ -591,7 +596,7 @@ def main():
                 run.proc.wait()
         for host in env.hosts:
             host.close()
-        for cleanup in env.cleanups:
+        for cleanup in reversed(env.cleanups):
             cleanup()
         if env._screen is not None:
             env._screen.close()

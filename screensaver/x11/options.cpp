@@ -15,6 +15,24 @@ std::string_view Bare(std::string_view arg) {
     return {};
 }
 
+// An argument as a message shows it: control characters (a newline in an
+// argument would break the one-line message) as \xNN.
+std::string Printable(std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string shown;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            shown += "\\x";
+            shown += kHex[byte >> 4];
+            shown += kHex[byte & 0xF];
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
+
 // Digits only: from_chars alone would take a sign or stop at the first junk.
 template <typename T>
 std::optional<T> ParseNumber(std::string_view text, int base) {
@@ -114,7 +132,7 @@ private:
             NoValue(arg, inline_value);
             options_.version = true;
         } else {
-            throw UsageError("unknown option '" + written + "'; usage: " + UsageLine());
+            throw UsageError("unknown option '" + Printable(written) + "'; usage: " + UsageLine());
         }
     }
 
@@ -137,7 +155,7 @@ private:
     }
 
     static UsageError Bad(const std::string& arg, const std::string& value, const char* wanted) {
-        return UsageError(arg + " needs " + wanted + ", not '" + value + "'");
+        return UsageError(arg + " needs " + wanted + ", not '" + Printable(value) + "'");
     }
 
     const std::vector<std::string>& args_;

@@ -95,6 +95,9 @@ TEST(X11Options, RefusedCommandLinesNameTheArgument) {
         {{"--data="}, "--data needs a folder"},
         {{"--root=1"}, "--root takes no value"},
         {{"--h"}, "unknown option '--h'"},
+        // Control characters are shown, so the message stays one line.
+        {{"Xft.dpi:\t120\n"}, "unknown option 'Xft.dpi:\\x09120\\x0a'; usage: "},
+        {{"--seed", "1\n2"}, "--seed needs a number from 0 to 4294967295, not '1\\x0a2'"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.front());

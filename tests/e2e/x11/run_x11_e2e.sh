@@ -3,9 +3,10 @@
 #
 #   run_x11_e2e.sh CASE WORK_DIR ZELVATO XPROBE LAB BUILD_DIR
 #
-# The server picks its own display number, so cases run in parallel with
-# each other and with the Windows cases; it is stopped, with every process
-# the case started, before this returns.
+# The server (Xvfb; for root_resize X.Org with its dummy driver, two
+# monitors) picks its own display number, so cases run in parallel with each
+# other and with the Windows cases; it is stopped, with every process the
+# case started, before this returns.
 set -euo pipefail
 
 if (($# != 6)); then
@@ -26,6 +27,10 @@ export LC_ALL=C.UTF-8
 unset XSCREENSAVER_WINDOW ZELVATO_NO_SHM
 
 trap 'zelvato_x_server_stop' EXIT
-zelvato_x_server_start "$work/xvfb.log" Xvfb -screen 0 1280x1024x24 -nolisten tcp -noreset
+case $case_name in
+    # Monitors switched off and on need RandR outputs that Xvfb does not have.
+    root_resize) zelvato_x_dummy_two_monitors_start "$work" 1280x1024 800x600 ;;
+    *) zelvato_x_server_start "$work/xvfb.log" Xvfb -screen 0 1280x1024x24 -nolisten tcp -noreset ;;
+esac
 /usr/bin/python3 "$here/x11_cases.py" "$case_name" --zelvato "$zelvato" --xprobe "$xprobe" --lab "$lab" \
     --work "$work" --build "$build_dir" --source "$source_dir"

@@ -295,6 +295,43 @@ def case_signals_and_errors(env):
           "losing the X server: stderr %r" % run.stderr())
 
 
+def xrandr(*args):
+    subprocess.run(["xrandr", *args], check=True, timeout=30)
+    time.sleep(0.3)
+
+
+def case_root_resize(env):
+    """On a screen of two monitors side by side (X.Org's dummy driver,
+    1280x1024 and 800x600, so the screen is 2080x1024), --root lays the scene
+    out for the whole screen; switching the second monitor off makes the
+    screen 1280x1024, and the scene starts again laid out for that. A
+    full-screen run follows the screen as it grows again when the monitor is
+    switched back on."""
+    wide, narrow = (2080, 1024), (1280, 1024)
+    run = Run(env, ["--root", "--seed", 8], name="root")
+    wait_for_still_parts(env, "root-two-monitors", (0, 0), wide, 8, screen=wide)
+    xrandr("--output", "DUMMY1", "--off", "--fb", "%dx%d" % narrow)
+    wait_for_still_parts(env, "root-one-monitor", (0, 0), narrow, 8, screen=narrow)
+    check(run.alive(), "the run ended when the screen changed")
+    run.end()
+    check(run.stderr() == "", "stderr %r" % run.stderr())
+
+    # The root keeps the scene drawn on it: cleared, what shows next is the
+    # full-screen window's own.
+    env.screen.paint_root(MAGENTA)
+    env.xdotool("mousemove", 5, 5)
+    run = Run(env, ["--fullscreen", "--seed", 8], name="fullscreen")
+    wait_until("the full-screen window", 10, lambda: [w for w in env.find_windows("Zelvato") if w[2] == "viewable"])
+    wait_for_still_parts(env, "fullscreen-one-monitor", (0, 0), narrow, 8, screen=narrow)
+    xrandr("--output", "DUMMY1", "--auto", "--right-of", "DUMMY0")
+    found = wait_until("the full-screen window following the screen", 10,
+                       lambda: [w for w in env.find_windows("Zelvato") if w[1] == "%dx%d+0+0" % wide])
+    log("full-screen window %s" % found)
+    wait_for_still_parts(env, "fullscreen-two-monitors", (0, 0), wide, 8, screen=wide)
+    env.xdotool("key", "a")
+    ended_with_zero(run, "a key")
+
+
 def copy_data(env, name, damage=()):
     folder = os.path.join(env.work, name)
     shutil.copytree(env.data, folder)

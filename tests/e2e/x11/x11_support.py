@@ -239,16 +239,19 @@ def compare_still_parts(env, pixels, origin, size, seed, data=None):
         check(differing == 0, "the %s differs from zelvato-lab's render in %d pixels" % (name, differing))
 
 
-def wait_for_still_parts(env, name, origin, size, seed, seconds=10):
-    """Waits until the screen shows the scene laid out for `size` (after a
-    start or a resize), then compares and keeps the screenshot."""
+def wait_for_still_parts(env, name, origin, size, seed, seconds=10, screen=SCREEN):
+    """Waits until the screen (of `screen` size) shows the scene laid out for
+    `size` (after a start or a resize), then compares and keeps the
+    screenshot."""
+    whole = (0, 0) + tuple(screen)
+
     def shown():
-        pixels = env.grab()
+        pixels = env.grab(whole)
         return not any(still_part_differences(env, pixels, origin, size, seed).values())
     try:
         wait_until("the scene laid out for %dx%d" % size, seconds, shown, step=0.2)
     finally:
-        pixels = env.shot(name)
+        pixels = env.shot(name, whole)
     compare_still_parts(env, pixels, origin, size, seed)
 
 

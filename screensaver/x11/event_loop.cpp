@@ -1,6 +1,5 @@
 #include "screensaver/x11/event_loop.h"
 
-#include <X11/Xproto.h>
 #include <X11/keysym.h>
 #include <poll.h>
 #include <signal.h>

@@ -69,19 +69,21 @@ int Run(const Options& options, const std::string& data_folder) {
     NullDesktop no_desktop;
     X11Desktop full_screen_desktop(display, target.info.id);
     const bool full_screen = options.mode == DrawMode::FullScreen;
-    const SceneSetup scene{fonts,       reporter, full_screen ? static_cast<DesktopShell&>(full_screen_desktop) : no_desktop,
-                           data_folder, ScreenDpi(display), options.seed};
+    DesktopShell& desktop = full_screen ? static_cast<DesktopShell&>(full_screen_desktop) : no_desktop;
+    const SceneSetup scene{fonts, reporter, desktop, data_folder, ScreenDpi(display), options.seed};
 
     LoopSetup loop;
     loop.display = display;
     loop.window = target.info.id;
     loop.own_window = target.own;
     loop.follows_root = full_screen;
-    loop.input = full_screen                             ? InputRule::ScreenSaver
-                 : options.mode == DrawMode::Window ? InputRule::QuitKeys
-                                                         : InputRule::Nothing;
-    loop.surface = Surface{display,           target.info.id,     target.info.visual,   target.info.depth,
-                           target.info.width, target.info.height, SharedMemoryAllowed()};
+    if (full_screen) {
+        loop.input = InputRule::ScreenSaver;
+    } else if (options.mode == DrawMode::Window) {
+        loop.input = InputRule::QuitKeys;
+    }
+    const WindowInfo& w = target.info;
+    loop.surface = Surface{display, w.id, w.visual, w.depth, w.width, w.height, SharedMemoryAllowed()};
     loop.make_view = [&](const Surface& surface, std::function<void()> end) -> std::unique_ptr<ViewHost> {
         // Only the full-screen run ends on input; elsewhere XScreenSaver, the
         // embedder or the window's own keys decide.

@@ -36,7 +36,9 @@ WindowInfo Existing(Display* display, Window window, const std::string& named_by
 Window ParseWindowVariable(const char* text) {
     char* end = nullptr;
     const unsigned long id = std::strtoul(text, &end, 0);
-    if (end == text || *end != '\0' || id == 0) throw XFailure(std::string("XSCREENSAVER_WINDOW is not a window id: '") + text + "'");
+    if (end == text || *end != '\0' || id == 0) {
+        throw XFailure(std::string("XSCREENSAVER_WINDOW is not a window id: '") + text + "'");
+    }
     return id;
 }
 

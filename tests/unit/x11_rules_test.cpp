@@ -129,7 +129,10 @@ TEST(X11DataFolder, PlacesInOrder) {
         {std::nullopt, "/usr/libexec/xscreensaver/", "/src/data/ZelvatoData/", {"/usr/share/zelvato/ZelvatoData/"},
          "/usr/share/zelvato/ZelvatoData/"},
         // A relocated install finds its own data, not the system's.
-        {std::nullopt, "/opt/z/libexec/xscreensaver/", "", {"/usr/share/zelvato/ZelvatoData/", "/opt/z/share/zelvato/ZelvatoData/"},
+        {std::nullopt,
+         "/opt/z/libexec/xscreensaver/",
+         "",
+         {"/usr/share/zelvato/ZelvatoData/", "/opt/z/share/zelvato/ZelvatoData/"},
          "/opt/z/share/zelvato/ZelvatoData/"},
         // ../share before ../../share.
         {std::nullopt, "/a/b/", "", {"/a/share/zelvato/ZelvatoData/", "/share/zelvato/ZelvatoData/"},

@@ -8,6 +8,9 @@ zelvato_native_packages=(
     googletest libgtest-dev libbenchmark-dev
     fonts-ipafont-gothic fonts-dejavu-core
     python3 python3-pil python3-numpy
+    libx11-dev libxext-dev libxtst-dev libxfixes-dev
+    xvfb xauth x11-utils x11-xserver-utils xdotool xscreensaver dpkg-dev fakeroot
+    xserver-xorg-core xserver-xorg-video-dummy
 )
 zelvato_windows_packages=(
     mingw-w64 g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix

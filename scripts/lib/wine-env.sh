@@ -28,12 +28,11 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 # Packages the functions below need; fonts-wine brings Tahoma and Marlett,
 # which Wine's own dialogs and window captions draw with.
 zelvato_wine_packages=(wine wine64 fonts-wine xvfb)
-# The X.Org server and its dummy video driver, for two monitors: installed
-# only by the function that needs them.
-zelvato_two_monitor_packages=(xserver-xorg-core xserver-xorg-video-dummy)
 
 # shellcheck source=scripts/lib/deps.sh
 source "$(dirname "${BASH_SOURCE[0]}")/deps.sh"
+# shellcheck source=scripts/lib/x-server.sh
+source "$(dirname "${BASH_SOURCE[0]}")/x-server.sh"
 
 # Installs whichever of the packages is missing.
 zelvato_wine_require() {
@@ -74,41 +73,6 @@ zelvato_wine_init() {
     )
 }
 
-# Runs an X server command (without a display number) in the background,
-# lets the server pick a free display number and waits until it reports it,
-# that is, until it accepts connections; then exports DISPLAY and remembers
-# the server's PID in ZELVATO_XVFB_PID. Arguments: a log file, the command.
-zelvato_x_server_start() {
-    local log=$1
-    shift
-    local fd_file pid i display=""
-    fd_file=$(mktemp) || return 1
-    "$@" -displayfd 3 3>"$fd_file" >"$log" 2>&1 &
-    pid=$!
-    for ((i = 0; i < 600; i++)); do
-        display=$(head -n 1 "$fd_file" 2>/dev/null)
-        [[ -n $display ]] && break
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.05
-    done
-    rm -f "$fd_file"
-    if [[ -z $display ]]; then
-        echo "zelvato: $1 did not start ($log):" >&2
-        tail -n 20 "$log" >&2
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-        return 1
-    fi
-    export ZELVATO_XVFB_PID=$pid
-    export ZELVATO_XVFB_PREVIOUS_DISPLAY=${DISPLAY-}
-    export DISPLAY=:$display
-}
-
-# True while the X server started by one of the functions here still runs.
-zelvato_x_server_running() {
-    [[ -n ${ZELVATO_XVFB_PID:-} ]] && kill -0 "$ZELVATO_XVFB_PID" 2>/dev/null
-}
-
 # Starts a private Xvfb on a free display number and exports DISPLAY.
 # Argument: screen geometry WxHxDEPTH.
 zelvato_xvfb_start() {
@@ -118,82 +82,14 @@ zelvato_xvfb_start() {
     zelvato_x_server_start "$zelvato_wine_build_dir/xvfb.log" Xvfb -screen 0 "$geometry" -nolisten tcp
 }
 
-# A modeline "NAME" for a WIDTH x HEIGHT mode at 60 Hz with short blanking:
-# the dummy driver drives no real monitor, only the size counts.
-zelvato_x_modeline() {
-    local name=$1 w=$2 h=$3
-    local htotal=$((w + 160)) vtotal=$((h + 30))
-    local khz=$((htotal * vtotal * 60 / 1000))
-    printf 'Modeline "%s" %d.%03d %d %d %d %d %d %d %d %d +hsync +vsync' "$name" \
-        $((khz / 1000)) $((khz % 1000)) "$w" $((w + 48)) $((w + 80)) "$htotal" \
-        "$h" $((h + 3)) $((h + 8)) "$vtotal"
-}
-
-# Starts a private X.Org server with the dummy video driver whose screen is
-# two monitors side by side, top edges aligned: the primary (output DUMMY0) at
-# 0,0 and the second (DUMMY1) right of it. Wine's display driver reads them
-# from RandR, so EnumDisplayMonitors reports both. (Xvfb cannot do this: its
-# RandR has one output, and with +xinerama all its screens lie at 0,0.)
-# Exports DISPLAY like zelvato_xvfb_start; zelvato_xvfb_stop stops it.
-# Arguments: the monitors' sizes, WxH (default 1920x1080 and 1280x1024);
-# depth 24.
+# Starts a private X.Org server whose screen is two monitors side by side
+# (zelvato_x_dummy_two_monitors_start in x-server.sh), its files in the build
+# folder. Arguments: the monitors' sizes, WxH (default 1920x1080 and
+# 1280x1024).
 zelvato_x_two_monitors_start() {
-    local primary=${1:-1920x1080} secondary=${2:-1280x1024}
     zelvato_x_server_running && return 0
     zelvato_wine_require || return 1
-    zelvato_require "${zelvato_two_monitor_packages[@]}" || return 1
-    local pw=${primary%x*} ph=${primary#*x} sw=${secondary%x*} sh=${secondary#*x}
-    local width=$((pw + sw)) height=$((ph > sh ? ph : sh))
-    local conf=$zelvato_wine_build_dir/xorg-two-monitors.conf
-    # No input devices (the tests type and move through XTEST), and the
-    # machine's virtual terminal is shared, never switched (-sharevts
-    # -novtswitch below). Both monitors get a mode of their own size, which
-    # also makes the driver report the second output as connected.
-    cat >"$conf" <<EOF || return 1
-Section "ServerFlags"
-    Option "AutoAddDevices" "false"
-    Option "AutoEnableDevices" "false"
-    Option "DontVTSwitch" "true"
-EndSection
-Section "Device"
-    Identifier "dummy"
-    Driver "dummy"
-    VideoRam $((width * height * 4 * 2 / 1024))
-    Option "Monitor-DUMMY0" "primary"
-    Option "Monitor-DUMMY1" "secondary"
-EndSection
-Section "Monitor"
-    Identifier "primary"
-    HorizSync 5.0 - 1000.0
-    VertRefresh 5.0 - 200.0
-    $(zelvato_x_modeline zelvato-primary "$pw" "$ph")
-    Option "PreferredMode" "zelvato-primary"
-    Option "Primary" "true"
-    Option "Position" "0 0"
-EndSection
-Section "Monitor"
-    Identifier "secondary"
-    HorizSync 5.0 - 1000.0
-    VertRefresh 5.0 - 200.0
-    $(zelvato_x_modeline zelvato-secondary "$sw" "$sh")
-    Option "PreferredMode" "zelvato-secondary"
-    Option "Enable" "true"
-    Option "Position" "$pw 0"
-EndSection
-Section "Screen"
-    Identifier "screen"
-    Device "dummy"
-    Monitor "primary"
-    DefaultDepth 24
-    SubSection "Display"
-        Depth 24
-        Virtual $width $height
-    EndSubSection
-EndSection
-EOF
-    zelvato_x_server_start "$zelvato_wine_build_dir/xorg-two-monitors.out" \
-        Xorg -config "$conf" -logfile "$zelvato_wine_build_dir/xorg-two-monitors.log" \
-        -noreset -nolisten tcp -sharevts -novtswitch
+    zelvato_x_dummy_two_monitors_start "$zelvato_wine_build_dir" "$@"
 }
 
 # Stops the X server that zelvato_xvfb_start or zelvato_x_two_monitors_start
@@ -201,27 +97,9 @@ EOF
 # Wine's desktop process stays connected until the prefix's wineserver ends,
 # so that is awaited first (bounded) rather than cut off with an X error.
 zelvato_xvfb_stop() {
-    local pid=${ZELVATO_XVFB_PID:-}
-    [[ -n $pid ]] || return 0
+    [[ -n ${ZELVATO_XVFB_PID:-} ]] || return 0
     if [[ -f $WINEPREFIX/system.reg ]]; then
         timeout 30 wineserver -w >/dev/null 2>&1 || true
     fi
-    local comm
-    comm=$(cat "/proc/$pid/comm" 2>/dev/null)
-    if [[ $comm == Xvfb || $comm == Xorg ]]; then
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-        local i
-        for ((i = 0; i < 100; i++)); do
-            kill -0 "$pid" 2>/dev/null || break
-            sleep 0.05
-        done
-    fi
-    if [[ -n ${ZELVATO_XVFB_PREVIOUS_DISPLAY:-} ]]; then
-        export DISPLAY=$ZELVATO_XVFB_PREVIOUS_DISPLAY
-    else
-        unset DISPLAY
-    fi
-    unset ZELVATO_XVFB_PID ZELVATO_XVFB_PREVIOUS_DISPLAY
-    return 0
+    zelvato_x_server_stop
 }

@@ -1,0 +1,84 @@
+# Installing the Linux program and packing it as a Debian package.
+#
+#   cmake --install build/linux --prefix /usr/local     # or any prefix
+#   cmake --build --preset linux --target zelvato-deb   # dist/zelvato_<version>_amd64.deb
+#   cpack --config build/linux/CPackConfig.cmake        # the same, after a build
+#
+# The layout under the prefix is what XScreenSaver and the desktop look for:
+#   libexec/xscreensaver/zelvato            the program (XScreenSaver's hack folder)
+#   bin/zelvato                             a relative link to it, for the command line
+#   share/zelvato/ZelvatoData/              the pictures, found relative to the program
+#   share/xscreensaver/config/zelvato.xml   the entry of XScreenSaver's settings
+#   share/applications/zelvato.desktop      the window mode in the desktop's menus
+#   share/icons/hicolor/*/apps/zelvato.png  its icon
+#   share/man/man6/zelvato.6.gz             the manual page
+set(x11_dir ${PROJECT_SOURCE_DIR}/screensaver/x11)
+
+install(TARGETS zelvato RUNTIME DESTINATION libexec/xscreensaver)
+install(CODE [[
+  set(bin "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/bin")
+  file(MAKE_DIRECTORY "${bin}")
+  file(REMOVE "${bin}/zelvato")
+  # Relative, so the installed tree can be moved or unpacked anywhere.
+  file(CREATE_LINK ../libexec/xscreensaver/zelvato "${bin}/zelvato" SYMBOLIC)
+  message(STATUS "Installing: ${bin}/zelvato -> ../libexec/xscreensaver/zelvato")
+]])
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/ZelvatoData DESTINATION share/zelvato
+        FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+install(FILES ${x11_dir}/zelvato.xml DESTINATION share/xscreensaver/config)
+install(FILES ${x11_dir}/zelvato.desktop DESTINATION share/applications)
+install(FILES ${ZELVATO_ICON_DIR}/zelvato-48.png DESTINATION share/icons/hicolor/48x48/apps RENAME zelvato.png)
+install(FILES ${ZELVATO_ICON_DIR}/zelvato-256.png DESTINATION share/icons/hicolor/256x256/apps RENAME zelvato.png)
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION share/doc/zelvato RENAME copyright)
+
+# The manual page with its version, compressed as Debian keeps them (-n: no
+# time stamp, so the package is the same from one build to the next).
+set(ZELVATO_VERSION ${PROJECT_VERSION})
+configure_file(${x11_dir}/zelvato.6 ${CMAKE_BINARY_DIR}/man/zelvato.6 @ONLY)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/man/zelvato.6.gz
+  COMMAND gzip -9nf -k ${CMAKE_BINARY_DIR}/man/zelvato.6
+  DEPENDS ${CMAKE_BINARY_DIR}/man/zelvato.6 VERBATIM)
+add_custom_target(zelvato-man ALL DEPENDS ${CMAKE_BINARY_DIR}/man/zelvato.6.gz)
+install(FILES ${CMAKE_BINARY_DIR}/man/zelvato.6.gz DESTINATION share/man/man6)
+
+# The Debian package. Its library dependencies are read from the program by
+# dpkg-shlibdeps; the Japanese font the scene's texts need is no library, so
+# it is named here.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME zelvato)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "The Zelvato developers")
+set(CPACK_PACKAGE_CONTACT "The Zelvato developers <zelvato@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "elevator screen saver for XScreenSaver and the desktop")
+set(CPACK_PACKAGE_DESCRIPTION "A cut-away building with a basement and five floors, served by one
+elevator: passengers arrive, queue, ride and vanish, and a photograph behind
+the building changes every minute. Runs as an XScreenSaver display mode, in a
+window of its own, or as a stand-alone full-screen screen saver.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION x11)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xscreensaver")
+set(CPACK_OUTPUT_FILE_PREFIX ${PROJECT_SOURCE_DIR}/dist)
+set(CPACK_STRIP_FILES ON)
+# cpack installs what is built and builds nothing itself: the build runs it
+# (below), and a cpack that built "all" again would run itself again.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY TRUE)
+include(CPack)
+
+# The normal build makes the package too, again only when something in it
+# changed. Not for the sanitizer build: its program is not one to ship.
+set(ZELVATO_DEB ${PROJECT_SOURCE_DIR}/dist/zelvato_${PROJECT_VERSION}_amd64.deb)
+if(NOT CMAKE_CXX_FLAGS MATCHES "sanitize")
+  file(GLOB package_data CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data/ZelvatoData/*)
+  add_custom_command(OUTPUT ${ZELVATO_DEB}
+    COMMAND sh -c "\"$0\" --config \"$1\" >\"$2\" 2>&1 || { cat \"$2\"; exit 1; }"
+            ${CMAKE_CPACK_COMMAND} ${CMAKE_BINARY_DIR}/CPackConfig.cmake ${CMAKE_BINARY_DIR}/cpack.log
+    DEPENDS zelvato zelvato-man ${package_data} ${x11_dir}/zelvato.xml ${x11_dir}/zelvato.desktop
+            ${ZELVATO_ICON_DIR}/zelvato-48.png ${ZELVATO_ICON_DIR}/zelvato-256.png ${PROJECT_SOURCE_DIR}/LICENSE
+            ${PROJECT_SOURCE_DIR}/cmake/LinuxPackage.cmake
+    COMMENT "Packing ${ZELVATO_DEB}" VERBATIM)
+  add_custom_target(zelvato-deb ALL DEPENDS ${ZELVATO_DEB})
+endif()

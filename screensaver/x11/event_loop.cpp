@@ -1,0 +1,191 @@
+#include "screensaver/x11/event_loop.h"
+
+#include <X11/keysym.h>
+#include <poll.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "hosts/x11/monotonic_clock.h"
+#include "hosts/x11/x_errors.h"
+#include "hosts/x11/x_window.h"
+
+namespace zelvato::x11 {
+
+namespace {
+
+// A window dragged to a new size sends a stream of sizes; the scene starts
+// again at the size it settles on, not at each one on the way.
+constexpr std::int64_t kResizeSettleMs = 150;
+// How often the monitor's power state is asked for: the server sends no
+// event when it changes.
+constexpr std::int64_t kPowerPollMs = 1000;
+
+}  // namespace
+
+EventLoop::EventLoop(LoopSetup setup)
+    : setup_(std::move(setup)),
+      signals_({SIGTERM, SIGINT, SIGHUP}),
+      power_(setup_.display),
+      current_(setup_.surface),
+      // Someone else's window is shown already; our own shows once mapped.
+      mapped_(!setup_.own_window),
+      delete_window_(DeleteWindowAtom(setup_.display)) {}
+
+int EventLoop::Run() {
+    Display* display = setup_.display;
+    UpdateGate();
+    Rebuild();
+    const int x_fd = ConnectionNumber(display);
+    while (true) {
+        while (!ended_ && XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+            Handle(event);
+        }
+        if (const auto failed = CheckErrors()) return *failed;
+        if (ended_) return 0;
+        const std::int64_t now = MonotonicMillis();
+        if (pending_ && now >= rebuild_at_) Rebuild();
+        if (power_.Available() && now >= next_power_poll_) {
+            monitor_on_ = power_.MonitorOn();
+            next_power_poll_ = now + kPowerPollMs;
+            UpdateGate();
+        }
+        view_->Update(now, gate_);
+        if (ended_) continue;
+        // Round trips of the present may have queued events already; poll
+        // would not see those on the socket.
+        if (XQLength(display) > 0) continue;
+        XFlush(display);
+        pollfd fds[2] = {{x_fd, POLLIN, 0}, {signals_.Fd(), POLLIN, 0}};
+        poll(fds, 2, Timeout(MonotonicMillis()));
+        if ((fds[1].revents & POLLIN) != 0 && signals_.Take() != 0) {
+            // Ended from outside (XScreenSaver sends SIGTERM): a clean end.
+            return 0;
+        }
+    }
+}
+
+int EventLoop::Timeout(std::int64_t now) const {
+    std::optional<std::int64_t> wake = view_->NextDeadline();
+    const auto earliest = [&](std::int64_t t) { wake = wake ? std::min(*wake, t) : t; };
+    if (pending_) earliest(rebuild_at_);
+    if (power_.Available()) earliest(next_power_poll_);
+    if (!wake) return -1;
+    return static_cast<int>(std::clamp<std::int64_t>(*wake - now, 0, 60'000));
+}
+
+void EventLoop::Handle(const XEvent& event) {
+    const Window window = setup_.window;
+    switch (event.type) {
+        case Expose:
+            if (event.xexpose.window == window) {
+                view_->Repaint(Rect{event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height});
+            }
+            break;
+        case ConfigureNotify:
+            if (event.xconfigure.window == window) {
+                Resized(event.xconfigure.width, event.xconfigure.height);
+            } else if (setup_.follows_root && event.xconfigure.window == DefaultRootWindow(setup_.display)) {
+                // The screen changed size (a monitor added or removed): the
+                // full-screen window follows, and its own notice rebuilds.
+                XMoveResizeWindow(setup_.display, window, 0, 0, static_cast<unsigned>(event.xconfigure.width),
+                                  static_cast<unsigned>(event.xconfigure.height));
+            }
+            break;
+        case VisibilityNotify:
+            if (event.xvisibility.window == window) {
+                unobscured_ = event.xvisibility.state != VisibilityFullyObscured;
+                UpdateGate();
+            }
+            break;
+        case MapNotify:
+        case UnmapNotify:
+            if (event.xany.window == window) {
+                mapped_ = event.type == MapNotify;
+                UpdateGate();
+            }
+            break;
+        case DestroyNotify:
+            // The window someone gave us is gone, and with it the run.
+            if (event.xdestroywindow.window == window) ended_ = true;
+            break;
+        case ClientMessage:
+            if (setup_.input == InputRule::QuitKeys && event.xclient.format == 32 &&
+                static_cast<unsigned long>(event.xclient.data.l[0]) == delete_window_) {
+                ended_ = true;
+            }
+            break;
+        case KeyPress:
+            if (setup_.input == InputRule::QuitKeys) {
+                XKeyEvent key = event.xkey;
+                const KeySym sym = XLookupKeysym(&key, 0);
+                if (sym == XK_q || sym == XK_Q || sym == XK_Escape) ended_ = true;
+            } else if (setup_.input == InputRule::ScreenSaver) {
+                view_->KeyDown();
+            }
+            break;
+        case ButtonPress:
+            // Buttons 4 to 7 are the wheel: turning it is no press.
+            if (setup_.input == InputRule::ScreenSaver && (event.xbutton.button < 4 || event.xbutton.button > 7)) {
+                view_->ButtonDown(event.xbutton.x, event.xbutton.y);
+            }
+            break;
+        case MotionNotify:
+            if (setup_.input == InputRule::ScreenSaver) view_->PointerAt(event.xmotion.x, event.xmotion.y);
+            break;
+        case EnterNotify:
+            // Where the pointer stands as the window appears under it: the
+            // first position, as Windows reports it with a movement.
+            if (setup_.input == InputRule::ScreenSaver && event.xcrossing.window == window) {
+                view_->PointerAt(event.xcrossing.x, event.xcrossing.y);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void EventLoop::Resized(int width, int height) {
+    if (width == current_.width && height == current_.height) {
+        pending_.reset();  // back to the size the view has
+        return;
+    }
+    if (pending_ && width == pending_->width && height == pending_->height) return;
+    pending_ = current_;
+    pending_->width = width;
+    pending_->height = height;
+    rebuild_at_ = MonotonicMillis() + kResizeSettleMs;
+}
+
+void EventLoop::Rebuild() {
+    if (pending_) {
+        current_ = *pending_;
+        pending_.reset();
+    }
+    // The old view gives its image back first: two full-size images of a
+    // large screen need not exist at once.
+    view_.reset();
+    view_ = setup_.make_view(current_, [this] { ended_ = true; });
+}
+
+void EventLoop::UpdateGate() { gate_.SetVisible(mapped_ && unobscured_ && monitor_on_); }
+
+std::optional<int> EventLoop::CheckErrors() {
+    while (const auto error = TakeXError()) {
+        // The window was destroyed under us (an embedder closed, XScreenSaver
+        // took its window away) before its DestroyNotify arrived: the run is
+        // over, and that is no failure.
+        const bool window_gone = error->resource == setup_.window &&
+                                 (error->code == BadWindow || error->code == BadDrawable);
+        if (window_gone) return 0;
+        std::fprintf(stderr, "zelvato: X error: %s (request %d, resource 0x%lx)\n", error->text.c_str(),
+                     error->request, error->resource);
+        return 1;
+    }
+    return std::nullopt;
+}
+
+}  // namespace zelvato::x11

@@ -1,0 +1,71 @@
+// The program's one loop: it waits with poll() on the X connection and the
+// signal descriptor until the view's next timer, an event or a signal,
+// delivers due timers, composes and presents the changed rectangles; it
+// follows the window's size (a new view for a new size), its visibility and
+// the monitor's power state, and ends on the window manager's close, the
+// quit keys, the scene's watch, the window's destruction or a signal.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "hosts/x11/display_power.h"
+#include "hosts/x11/signal_watch.h"
+#include "screensaver/x11/view_host.h"
+#include "toolkit/present_gate.h"
+
+namespace zelvato::x11 {
+
+// Which input the run reads from its window.
+enum class InputRule {
+    Nothing,      // someone else's window: XScreenSaver or an embedder decide
+    QuitKeys,     // a window of its own: q, Escape and the close button end it
+    ScreenSaver,  // full screen: the scene's watch decides
+};
+
+struct LoopSetup {
+    Display* display = nullptr;
+    Window window = 0;
+    bool own_window = false;       // made by this program, mapped by it
+    bool follows_root = false;     // a full-screen window kept the root's size
+    InputRule input = InputRule::Nothing;
+    // Makes the view for the window at a size; end() ends the run.
+    std::function<std::unique_ptr<ViewHost>(const Surface&, std::function<void()> end)> make_view;
+    Surface surface;  // the window as it is at the start
+};
+
+class EventLoop {
+public:
+    explicit EventLoop(LoopSetup setup);
+    // Runs until the end; returns the exit code (0, or 1 after an X error
+    // that is not the window's disappearance). Prints the reason of a
+    // failure on stderr.
+    int Run();
+
+private:
+    void Handle(const XEvent& event);
+    void Resized(int width, int height);
+    void Rebuild();
+    void UpdateGate();
+    std::optional<int> CheckErrors();
+    int Timeout(std::int64_t now) const;
+
+    LoopSetup setup_;
+    SignalWatch signals_;
+    DisplayPower power_;
+    PresentGate gate_;
+    std::unique_ptr<ViewHost> view_;
+    Surface current_;
+    std::optional<Surface> pending_;  // a new size waiting for its view
+    std::int64_t rebuild_at_ = 0;
+    std::int64_t next_power_poll_ = 0;
+    bool mapped_;
+    bool unobscured_ = true;
+    bool monitor_on_ = true;
+    bool ended_ = false;
+    unsigned long delete_window_;
+};
+
+}  // namespace zelvato::x11

@@ -1,0 +1,82 @@
+#include "screensaver/x11/target_window.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "hosts/x11/x_connection.h"
+#include "screensaver/x11/window_icon.h"
+
+namespace zelvato::x11 {
+
+namespace {
+
+// What a run reads from someone else's window: it must not take the input
+// (only one client may select button presses), only follow it.
+constexpr long kForeignEvents = ExposureMask | StructureNotifyMask | VisibilityChangeMask;
+constexpr long kOwnEvents = kForeignEvents | KeyPressMask;
+constexpr long kFullScreenEvents = kOwnEvents | ButtonPressMask | PointerMotionMask | EnterWindowMask;
+
+std::string Hex(unsigned long id) {
+    char text[32];
+    std::snprintf(text, sizeof text, "0x%lx", id);
+    return text;
+}
+
+WindowInfo Existing(Display* display, Window window, const std::string& named_by) {
+    const auto info = QueryWindow(display, window);
+    if (!info) {
+        throw XFailure("no window " + Hex(window) + " (" + named_by + ") on display " + DisplayString(display));
+    }
+    XSelectInput(display, window, kForeignEvents);
+    return *info;
+}
+
+// XSCREENSAVER_WINDOW as XScreenSaver writes it: decimal or 0x hexadecimal.
+Window ParseWindowVariable(const char* text) {
+    char* end = nullptr;
+    const unsigned long id = std::strtoul(text, &end, 0);
+    if (end == text || *end != '\0' || id == 0) {
+        throw XFailure(std::string("XSCREENSAVER_WINDOW is not a window id: '") + text + "'");
+    }
+    return id;
+}
+
+TargetWindow Mapped(Display* display, Window window) {
+    XMapRaised(display, window);
+    const auto info = QueryWindow(display, window);
+    if (!info) throw XFailure("the window just made is gone");
+    return {*info, true};
+}
+
+}  // namespace
+
+TargetWindow OpenTargetWindow(Display* display, const Options& options, const char* xscreensaver_window) {
+    switch (options.mode) {
+        case DrawMode::Root:
+            if (xscreensaver_window != nullptr && *xscreensaver_window != '\0') {
+                return {Existing(display, ParseWindowVariable(xscreensaver_window), "XSCREENSAVER_WINDOW"), false};
+            }
+            return {Existing(display, DefaultRootWindow(display), "the root window"), false};
+        case DrawMode::WindowId:
+            return {Existing(display, options.window_id, "--window-id"), false};
+        case DrawMode::FullScreen: {
+            const Window window = CreateFullScreenWindow(display, "Zelvato");
+            XSelectInput(display, window, kFullScreenEvents);
+            // The screen's size is followed through the root's notices.
+            XSelectInput(display, DefaultRootWindow(display), StructureNotifyMask);
+            TargetWindow target = Mapped(display, window);
+            GrabInput(display, window);
+            return target;
+        }
+        case DrawMode::Window:
+            break;
+    }
+    const WindowSize size = options.window_size.value_or(kDefaultWindowSize);
+    const Window window = CreateTopLevelWindow(display, size.width, size.height, "Zelvato", "Zelvato");
+    SetWindowIcon(display, window, NetWmIcon());
+    XSelectInput(display, window, kOwnEvents);
+    return Mapped(display, window);
+}
+
+}  // namespace zelvato::x11

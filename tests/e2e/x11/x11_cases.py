@@ -1,0 +1,645 @@
+#!/usr/bin/python3
+"""The end-to-end cases of the Linux program zelvato. run_x11_e2e.sh starts a
+private Xvfb (1280x1024, 24 bits) and calls one case by name.
+
+Every case runs the real program (as built, installed with cmake --install,
+or installed from the Debian package), observes it from outside (the X
+screen's pixels, the windows and properties on the server, what it presents
+through the RECORD extension, its exit code and stderr) and fails with a
+message naming what it expected and what it saw. The scene's still parts are
+compared with zelvato-lab's render of the same size and seed: the same
+compositor and fonts draw both, so they must be equal pixel for pixel."""
+
+import argparse
+import glob
+import os
+import pwd
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+import numpy as np
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from x11_support import (CYAN, MAGENTA, SCREEN, Env, Failure, Host, Run, car_moves, car_top, check,  # noqa: E402
+                         compare_still_parts, log, mean_difference_to_still, record, shm_segments_of,
+                         wait_for_still_parts, wait_until, window_shows)
+
+VERSION_DEB = "zelvato_*_amd64.deb"
+
+
+# --- the cases -----------------------------------------------------------------
+
+def case_window_id_preview(env):
+    """--window-id into a window as low as XScreenSaver's settings preview:
+    the preview still fills it, stretched; no window of zelvato's own shows;
+    input over it ends nothing. Made 1024x768, the same window shows the live
+    scene; destroyed, it ends the run with exit code 0."""
+    host = Host(env, 300, 225)
+    run = Run(env, ["--window-id", host.id, "--seed", 4])
+    wait_until("the preview filling the window", 10, lambda: window_shows(env, (0, 0, 300, 225), MAGENTA))
+    time.sleep(0.3)
+    pixels = env.shot("preview", (0, 0, 300, 225))
+    d = mean_difference_to_still(env, pixels, (300, 225))
+    log("preview: mean difference to the stored still %.1f" % d)
+    check(d < 12, "the window does not show the stored still stretched over it (difference %.1f)" % d)
+    check(env.find_windows("Zelvato") == [], "zelvato made a window of its own: %s" % env.find_windows("Zelvato"))
+    env.xdotool("mousemove", 150, 110)
+    env.xdotool("click", 1)
+    env.xdotool("key", "a")
+    time.sleep(0.5)
+    check(run.alive(), "input over the preview ended the run")
+
+    host.command("resize 1024 768")
+    wait_for_still_parts(env, "preview-resized-live", (0, 0), (1024, 768), 4)
+
+    host.command("destroy")
+    rc = run.wait(10)
+    check(rc == 0, "destroying the window ended the run with %s, not 0; stderr: %s" % (rc, run.stderr()))
+    check(run.stderr() == "", "stderr: %r" % run.stderr())
+
+
+def live_in_window(env, extra_env, name):
+    host = Host(env, 1024, 768)
+    run = Run(env, ["--window-id", host.id, "--seed", 7], extra_env, name=name)
+    layout = env.layout(1024, 768)
+    wait_until("the scene filling the window", 10, lambda: window_shows(env, (0, 0, 1024, 768), MAGENTA))
+    car_moves(env, layout)
+    compare_still_parts(env, env.shot(name), (0, 0), (1024, 768), 7)
+    return host, run
+
+
+def case_window_id_live(env):
+    """--window-id into a 1024x768 window: the live scene, its still parts equal
+    to zelvato-lab's render of the same size and seed, the car moving; through
+    shared memory, and the same with ZELVATO_NO_SHM=1 through XPutImage. On
+    SIGTERM it ends with 0 and leaves no shared memory segment behind."""
+    host, run = live_in_window(env, {}, "shm")
+    check("SYSV" in run.maps(), "no shared memory segment is mapped: MIT-SHM was not used")
+    pid = run.pid
+    run.end()
+    check(shm_segments_of(pid) == [], "shared memory left behind: %s" % shm_segments_of(pid))
+    host.close()
+
+    host, run = live_in_window(env, {"ZELVATO_NO_SHM": "1"}, "no-shm")
+    check("SYSV" not in run.maps(), "a shared memory segment is mapped although ZELVATO_NO_SHM=1")
+    run.end()
+    check(run.stderr() == "", "stderr: %r" % run.stderr())
+
+
+def case_presenting(env):
+    """What reaches the server: only changed rectangles, never the whole frame
+    per tick (shared memory puts; plain puts with ZELVATO_NO_SHM=1); nothing
+    while the window is covered completely, though the scene runs on; after
+    it is uncovered, the whole window drawn again from the composed frame."""
+    for extra, kind in (({}, "shm"), ({"ZELVATO_NO_SHM": "1"}, "put")):
+        host = Host(env, 1024, 768)
+        run = Run(env, ["--window-id", host.id, "--seed", 11], extra, name="present-" + kind)
+        layout = env.layout(1024, 768)
+        wait_until("the scene filling the window", 10, lambda: window_shows(env, (0, 0, 1024, 768), MAGENTA))
+        time.sleep(3.5)  # past the first arrivals: the car has somewhere to go
+        puts = record(env, 3000)
+        kinds = sorted(set(p[0] for p in puts))
+        areas = [p[3] * p[4] for p in puts]
+        log("%s: %d puts in 3 s, kinds %s, largest %s pixels" % (kind, len(puts), kinds, max(areas, default=0)))
+        check(puts, "nothing was presented in 3 s of a running scene")
+        check(kinds == [kind], "presented with %s, not %s" % (kinds, kind))
+        full = 1024 * 768
+        check(max(areas) < full // 4, "a put of %d pixels: more than changed" % max(areas))
+        # Plain puts of a large rectangle are split by Xlib; the ticks' total
+        # stays far below a whole frame a tick.
+        check(sum(areas) < full * 3, "%d pixels presented in 30 ticks" % sum(areas))
+
+        # A part uncovered is drawn again from the frame, that part alone.
+        host.command("cover 100 120 300 200")
+        time.sleep(0.5)
+        puts = record(env, 1000, lambda: host.command("uncover"))
+        log("after uncovering a part: %s" % puts)
+        check(any(p[0] == kind and p[1:] == (100, 120, 300, 200) for p in puts),
+              "the uncovered part (100, 120, 300, 200) was not drawn again as one rectangle")
+        check(max(p[3] * p[4] for p in puts) <= 300 * 200, "more than the uncovered part was drawn")
+
+        host.command("cover")
+        time.sleep(0.5)
+        puts = record(env, 2000)
+        check(puts == [], "presented %d rectangles while the window was covered: %s" % (len(puts), puts[:5]))
+        check(run.alive(), "the run ended while covered")
+        host.command("uncover")
+        wait_until("the scene drawn again", 5, lambda: window_shows(env, (0, 0, 1024, 768), MAGENTA))
+        time.sleep(0.3)
+        pixels = env.shot("uncovered-" + kind, (0, 0) + SCREEN)
+        check(not bool((pixels[:768, :1024] == np.array(CYAN)).all(axis=2).any()),
+              "the cover's colour is left in the window")
+        compare_still_parts(env, pixels, (0, 0), (1024, 768), 11)
+        car_moves(env, layout)
+        run.end()
+        host.close()
+
+
+def case_window_mode(env):
+    """The default mode: a top-level window titled Zelvato with the icon and
+    WM_CLASS, taking the window manager's close; the live scene at its size,
+    laid out again at a new size, the still below 480 lines; q, Escape and the
+    close request end it with 0, other keys and clicks do not."""
+    for how in ("q", "Escape", "close"):
+        run = Run(env, ["--window", "800x600", "--seed", 3], name="window-" + how)
+        found = wait_until("the Zelvato window", 10,
+                           lambda: [w for w in env.find_windows("Zelvato") if w[2] == "viewable"])
+        window, geometry = found[0][0], found[0][1]
+        check(geometry.startswith("800x600"), "the window is %s, not 800x600" % geometry)
+        if how == "q":
+            props = subprocess.run(["xprop", "-id", window, "WM_NAME", "_NET_WM_NAME", "WM_CLASS", "WM_PROTOCOLS",
+                                    "_NET_WM_ICON"], stdout=subprocess.PIPE, text=True, timeout=30).stdout
+            log(props[:400])
+            check('WM_NAME(STRING) = "Zelvato"' in props, "WM_NAME is not Zelvato")
+            check('_NET_WM_NAME(UTF8_STRING) = "Zelvato"' in props, "_NET_WM_NAME is not Zelvato")
+            check('WM_CLASS(STRING) = "zelvato", "Zelvato"' in props, "WM_CLASS is not zelvato, Zelvato")
+            check("WM_DELETE_WINDOW" in props, "the window does not take WM_DELETE_WINDOW")
+            check(re.search(r"_NET_WM_ICON\(CARDINAL\) = \s*Icon \(16 x 16\)", props)
+                  or "_NET_WM_ICON(CARDINAL) = 16, 16," in props, "no 16x16 _NET_WM_ICON")
+            wait_for_still_parts(env, "window", (0, 0), (800, 600), 3)
+            # Keys other than q and Escape, and clicks, end nothing; the
+            # cursor stays.
+            env.xdotool("mousemove", 400, 300)
+            cursor = env.xprobe_out("cursor").split()
+            check(int(cursor[2]) > 0, "the cursor is hidden over the window")
+            env.xdotool("key", "a")
+            env.xdotool("click", 1)
+            # A new size: the scene starts again laid out for it; below 480
+            # lines the still shows.
+            env.xdotool("windowsize", window, 1000, 700)
+            wait_for_still_parts(env, "window-1000x700", (0, 0), (1000, 700), 3)
+            env.xdotool("windowsize", window, 400, 300)
+            wait_until("the still in a 400x300 window", 10, lambda: mean_difference_to_still(
+                env, env.grab((0, 0, 400, 300)), (400, 300)) < 12, step=0.2)
+            check(run.alive(), "a key other than q, or a click, ended the window")
+        if how == "close":
+            env.xprobe_out("delete", window)
+        else:
+            env.xdotool("mousemove", 50, 50)
+            env.xdotool("key", how)
+        rc = run.wait(10)
+        check(rc == 0, "%s ended the window with %s, not 0; stderr %r" % (how, rc, run.stderr()))
+        check(env.find_windows("Zelvato") == [], "the window is still there after %s" % how)
+
+
+def start_full_screen(env, pointer, name):
+    env.xdotool("mousemove", *pointer)
+    run = Run(env, ["--fullscreen", "--seed", 5], name=name)
+    found = wait_until("the full-screen window", 10,
+                       lambda: [w for w in env.find_windows("Zelvato") if w[2] == "viewable"])
+    check(found[0][1] == "%dx%d+0+0" % SCREEN, "the full-screen window is %s" % found[0][1])
+    layout = env.layout(*SCREEN)
+    wait_until("the car showing", 10, lambda: car_top(env, layout))
+    time.sleep(0.5)
+    check(run.alive(), "the run ended while nothing was touched")
+    return run, found[0][0], layout
+
+
+def ended_with_zero(run, what):
+    rc = run.wait(10)
+    check(rc == 0, "%s ended the full-screen run with %s, not 0; stderr %r" % (what, rc, run.stderr()))
+
+
+def case_fullscreen_input(env):
+    """--fullscreen: the scene over the whole screen with the scene's input
+    rules. A key ends it; movements to the first recorded position end
+    nothing, one pixel away ends it; a press on the car or a turn of the wheel
+    ends nothing, a press over the backdrop ends it; all with exit code 0."""
+    run, window, layout = start_full_screen(env, (5, 5), "key")
+    compare_still_parts(env, env.shot("fullscreen"), (0, 0), SCREEN, 5)
+    cursor = env.xprobe_out("cursor").split()
+    check(cursor[2] == "0", "the cursor shows over the full-screen scene (%s opaque pixels)" % cursor[2])
+    env.xdotool("key", "F10")
+    ended_with_zero(run, "a key")
+
+    run, window, layout = start_full_screen(env, (5, 5), "motion")
+    env.xprobe_out("motion", window, 5, 5, 5)
+    time.sleep(1.0)
+    check(run.alive(), "movements to the first recorded position ended the run")
+    env.xdotool("mousemove_relative", "--", 1, 0)
+    ended_with_zero(run, "a movement of one pixel")
+
+    # A press on the car (sent where the car is now) ends nothing, nor does
+    # the wheel; the right button over the backdrop does.
+    run, window, layout = start_full_screen(env, (5, 5), "press")
+    car_left, _, car_width, car_height = layout["ImgElv"]
+    top = car_top(env, layout)
+    env.xprobe_out("press", window, car_left + car_width // 2, top + car_height // 2, 1)
+    env.xdotool("click", 4)
+    env.xdotool("click", 5)
+    time.sleep(0.5)
+    check(run.alive(), "a press on the car or turning the wheel ended the run")
+    env.xdotool("click", 3)
+    ended_with_zero(run, "a press of the right button over the backdrop")
+
+
+def case_signals_and_errors(env):
+    """SIGTERM, SIGINT and SIGHUP end a run with 0. A wrong option: exit 2 and
+    one line naming it; a window id that names no window: a clear message and
+    exit 1 at once; no display: exit 1; a lost X connection: one line and a
+    non-zero exit."""
+    for number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+        host = Host(env, 1024, 768)
+        run = Run(env, ["--window-id", host.id], name="signal-%d" % number)
+        wait_until("the scene", 10, lambda: window_shows(env, (0, 0, 1024, 768), MAGENTA))
+        pid = run.pid
+        run.end(number)
+        check(shm_segments_of(pid) == [], "shared memory left behind after signal %d" % number)
+        host.close()
+
+    for args, pattern in ((["--bogus"], r"^zelvato: unknown option '--bogus'; usage: zelvato \[.*\]\n$"),
+                          (["--root", "-window-id", "5"], r"^zelvato: --root and -window-id cannot be combined.*\n$"),
+                          (["--seed", "x"], r"^zelvato: --seed needs a number from 0 to 4294967295, not 'x'\n$")):
+        run = Run(env, args, name="usage")
+        rc = run.wait(10)
+        check(rc == 2, "%s: exit code %s, not 2" % (args, rc))
+        check(re.match(pattern, run.stderr()), "%s: stderr %r" % (args, run.stderr()))
+        check(run.stdout() == "", "%s printed %r on stdout" % (args, run.stdout()))
+
+    run = Run(env, ["--help"], name="help")
+    check(run.wait(10) == 0 and run.stdout().startswith("Usage: zelvato [") and "--window-id ID" in run.stdout(),
+          "--help: stdout %r" % run.stdout())
+    run = Run(env, ["-version"], name="version")
+    check(run.wait(10) == 0 and re.match(r"^zelvato \d+\.\d+\.\d+\n$", run.stdout()),
+          "-version: stdout %r" % run.stdout())
+
+    run = Run(env, ["--window-id", "0x1ffff00"], name="bad-window")
+    rc = run.wait(10)
+    check(rc == 1, "a window id naming no window: exit code %s, not 1" % rc)
+    check(re.match(r"^zelvato: no window 0x1ffff00 \(--window-id\) on display :\d+\n$", run.stderr()),
+          "a window id naming no window: stderr %r" % run.stderr())
+
+    run = Run(env, ["--window"], {"DISPLAY": ":999"}, name="no-display")
+    rc = run.wait(10)
+    check(rc == 1 and run.stderr() == "zelvato: cannot open display ':999'\n",
+          "no display: exit %s, stderr %r" % (rc, run.stderr()))
+
+    # Last, this case's own server is stopped under a running program.
+    host = Host(env, 1024, 768)
+    run = Run(env, ["--window-id", host.id], name="lost")
+    wait_until("the scene", 10, lambda: window_shows(env, (0, 0, 1024, 768), MAGENTA))
+    env.screen.close()
+    env._screen = None
+    server = int(os.environ["ZELVATO_XVFB_PID"])
+    check(open("/proc/%d/comm" % server).read().strip() == "Xvfb", "no Xvfb with the process id of this case's")
+    os.kill(server, signal.SIGTERM)
+    rc = run.wait(20)
+    check(rc not in (None, 0), "losing the X server ended the run with %s" % rc)
+    lines = run.stderr().splitlines()
+    check(lines == ["zelvato: lost the connection to the X server " + os.environ["DISPLAY"]],
+          "losing the X server: stderr %r" % run.stderr())
+
+
+def xrandr(*args):
+    subprocess.run(["xrandr", *args], check=True, timeout=30)
+    time.sleep(0.3)
+
+
+def case_root_resize(env):
+    """On a screen of two monitors side by side (X.Org's dummy driver,
+    1280x1024 and 800x600, so the screen is 2080x1024), --root lays the scene
+    out for the whole screen; switching the second monitor off makes the
+    screen 1280x1024, and the scene starts again laid out for that. A
+    full-screen run follows the screen as it grows again when the monitor is
+    switched back on."""
+    wide, narrow = (2080, 1024), (1280, 1024)
+    run = Run(env, ["--root", "--seed", 8], name="root")
+    wait_for_still_parts(env, "root-two-monitors", (0, 0), wide, 8, screen=wide)
+    xrandr("--output", "DUMMY1", "--off", "--fb", "%dx%d" % narrow)
+    wait_for_still_parts(env, "root-one-monitor", (0, 0), narrow, 8, screen=narrow)
+    check(run.alive(), "the run ended when the screen changed")
+    run.end()
+    check(run.stderr() == "", "stderr %r" % run.stderr())
+
+    # The root keeps the scene drawn on it: cleared, what shows next is the
+    # full-screen window's own.
+    env.screen.paint_root(MAGENTA)
+    env.xdotool("mousemove", 5, 5)
+    run = Run(env, ["--fullscreen", "--seed", 8], name="fullscreen")
+    wait_until("the full-screen window", 10, lambda: [w for w in env.find_windows("Zelvato") if w[2] == "viewable"])
+    wait_for_still_parts(env, "fullscreen-one-monitor", (0, 0), narrow, 8, screen=narrow)
+    xrandr("--output", "DUMMY1", "--auto", "--right-of", "DUMMY0")
+    found = wait_until("the full-screen window following the screen", 10,
+                       lambda: [w for w in env.find_windows("Zelvato") if w[1] == "%dx%d+0+0" % wide])
+    log("full-screen window %s" % found)
+    wait_for_still_parts(env, "fullscreen-two-monitors", (0, 0), wide, 8, screen=wide)
+    env.xdotool("key", "a")
+    ended_with_zero(run, "a key")
+
+
+def copy_data(env, name, damage=()):
+    folder = os.path.join(env.work, name)
+    shutil.copytree(env.data, folder)
+    for pattern in damage:
+        for path in glob.glob(os.path.join(folder, pattern)):
+            with open(path, "r+b") as f:
+                f.seek(0)
+                f.write(b"\0" * 64)
+    return folder
+
+
+def case_bad_data(env):
+    """Pictures that cannot be read: each failure is one line on stderr, the
+    product's own text after "zelvato: ", and the scene goes on. A missing
+    folder (named in Japanese, so the name crosses intact) names the files; a
+    damaged JPEG and a damaged bitmap give the decoders' texts."""
+    missing = os.path.join(env.work, "写真なし")
+    host = Host(env, 1024, 768)
+    run = Run(env, ["--window-id", host.id, "--data", missing + "/", "--seed", 2], name="missing")
+    layout = env.layout(1024, 768)
+    wait_until("a failed arrival reported", 15, lambda: "Hito" in run.stderr())
+    time.sleep(0.5)
+    lines = run.stderr().splitlines()
+    log("\n".join(lines))
+    prefix = re.escape("zelvato: ファイル " + missing + "/")
+    check(re.match(r"^%stenbo[0-5]\.jpg は開けません\.$" % prefix, lines[0]), "first line %r" % lines[0])
+    check(all(re.match(r"^%s(tenbo[0-5]\.jpg|Hito[0-4]\.bmp) は開けません\.$" % prefix, line) for line in lines),
+          "lines %r" % lines)
+    check(len(lines) == len(set(lines)), "a failure was reported twice: %r" % lines)
+    check(run.alive(), "the run ended after the failures")
+    pixels = env.shot("missing-data")
+    sign = layout["ImgKanban"]
+    lab = env.render(1024, 768, 2)
+    x, y, w, h = sign
+    check(int((np.abs(pixels[y:y + h, x:x + w].astype(int) - lab[y:y + h, x:x + w]).max(axis=2) > 0).sum()) == 0,
+          "the signboard is not drawn while the pictures are missing")
+    run.end()
+    host.close()
+
+    damaged = copy_data(env, "damaged", damage=("tenbo*.jpg", "Hito*.bmp"))
+    host = Host(env, 1024, 768)
+    run = Run(env, ["--window-id", host.id, "--data", damaged, "--seed", 2], name="damaged")
+    wait_until("both failures reported", 15, lambda: len(run.stderr().splitlines()) >= 2)
+    lines = run.stderr().splitlines()
+    log("\n".join(lines))
+    check(re.match(r"^zelvato: JPEG エラー #\d+\.$", lines[0]), "a damaged photograph: %r" % lines[0])
+    check(lines[1] == "zelvato: ビットマップイメージが不正です.", "a damaged figure: %r" % lines[1])
+    check(run.alive(), "the run ended after the failures")
+    run.end()
+    host.close()
+
+
+def deb_file(env):
+    debs = sorted(glob.glob(os.path.join(env.source, "dist", VERSION_DEB)))
+    check(debs, "no %s in dist/: the normal build makes it" % VERSION_DEB)
+    return debs[-1]
+
+
+def dpkg(root, *args):
+    command = ["dpkg", "--root=" + root, "--force-depends", "--force-not-root", *args]
+    if os.geteuid() != 0:
+        command = ["fakeroot", *command]
+    result = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, timeout=120)
+    log("dpkg %s: %s" % (" ".join(args), result.stdout.strip()[-500:]))
+    check(result.returncode == 0, "dpkg %s failed" % " ".join(args))
+    return result.stdout
+
+
+def files_under(root, leave_out):
+    found = []
+    for dirpath, dirnames, filenames in os.walk(root):
+        for name in filenames + [d for d in dirnames if os.path.islink(os.path.join(dirpath, d))]:
+            path = os.path.join(dirpath, name)
+            if not path.startswith(leave_out):
+                found.append(os.path.relpath(path, root))
+    return sorted(found)
+
+
+def case_deb_package(env):
+    """The Debian package: its dependencies; installed with dpkg into a scratch
+    root (the machine stays as it was), the installed program runs from its
+    installed path on the installed pictures; dpkg -r leaves nothing."""
+    deb = deb_file(env)
+    fields = subprocess.run(["dpkg-deb", "-f", deb, "Package", "Depends", "Recommends"], stdout=subprocess.PIPE,
+                            check=True, text=True).stdout
+    log(fields)
+    for needed in ("fonts-ipafont-gothic", "libx11-6", "libxext6", "libfreetype6", "libfontconfig1",
+                   "libjpeg62-turbo", "libc6"):
+        check(re.search(r"\b%s\b" % re.escape(needed), fields.split("Recommends")[0]),
+              "Depends lacks %s: %s" % (needed, fields))
+    check("Recommends: xscreensaver" in fields, "the package does not recommend xscreensaver")
+
+    root = os.path.join(env.work, "root")
+    admin = os.path.join(root, "var", "lib", "dpkg")
+    for sub in ("info", "updates", "triggers"):
+        os.makedirs(os.path.join(admin, sub), exist_ok=True)
+    for name in ("status", "available"):
+        open(os.path.join(admin, name), "w").close()
+    dpkg(root, "-i", deb)
+    installed = files_under(root, admin)
+    log("installed: %s" % installed)
+    for path in ("usr/bin/zelvato", "usr/libexec/xscreensaver/zelvato", "usr/share/zelvato/ZelvatoData/tenbo0.jpg",
+                 "usr/share/zelvato/ZelvatoData/Hito4.bmp", "usr/share/xscreensaver/config/zelvato.xml",
+                 "usr/share/applications/zelvato.desktop", "usr/share/icons/hicolor/48x48/apps/zelvato.png",
+                 "usr/share/man/man6/zelvato.6.gz"):
+        check(path in installed, "the package installs no %s" % path)
+    check(os.readlink(os.path.join(root, "usr/bin/zelvato")) == "../libexec/xscreensaver/zelvato",
+          "usr/bin/zelvato is not the relative link to the program")
+    xml = open(os.path.join(root, "usr/share/xscreensaver/config/zelvato.xml"), encoding="latin-1").read()
+    check('<screensaver name="zelvato" _label="Zelvato">' in xml and '<command arg="--root"/>' in xml
+          and "<_description>" in xml, "the XScreenSaver settings file is not in its format")
+
+    program = os.path.join(root, "usr", "bin", "zelvato")
+    version = subprocess.run([program, "--version"], stdout=subprocess.PIPE, text=True, timeout=30).stdout
+    check(re.match(r"^zelvato \d+\.\d+\.\d+\n$", version), "--version printed %r" % version)
+    host = Host(env, 1024, 768)
+    run = Run(env, ["--window-id", host.id, "--seed", 2], name="installed", program=program)
+    wait_until("the installed program's scene", 10, lambda: window_shows(env, (0, 0, 1024, 768), MAGENTA))
+    car_moves(env, env.layout(1024, 768))
+    compare_still_parts(env, env.shot("installed"), (0, 0), (1024, 768), 2)
+    run.end()
+    check(run.stderr() == "", "stderr %r" % run.stderr())
+    host.close()
+
+    # The pictures it reads are the installed ones: without them, the
+    # messages name the installed folder.
+    data = os.path.join(root, "usr", "share", "zelvato", "ZelvatoData")
+    saved = os.path.join(env.work, "saved-pictures")
+    shutil.copytree(data, saved)
+    for path in glob.glob(os.path.join(data, "*")):
+        os.remove(path)
+    host = Host(env, 1024, 768)
+    run = Run(env, ["--window-id", host.id, "--seed", 2], name="installed-no-pictures", program=program)
+    wait_until("a failure reported", 10, lambda: run.stderr())
+    first = run.stderr().splitlines()[0]
+    check(re.match(r"^zelvato: ファイル %s/tenbo[0-5]\.jpg は開けません\.$" % re.escape(data), first),
+          "the installed program does not read the installed folder: %r" % first)
+    run.end()
+    host.close()
+    for path in glob.glob(os.path.join(saved, "*")):
+        shutil.copy2(path, data)
+
+    dpkg(root, "-r", "zelvato")
+    left = files_under(root, admin)
+    check(left == [], "dpkg -r left files behind: %s" % left)
+    dirs = [d for d, _, _ in os.walk(root) if not d.startswith(admin) and d != root and
+            not admin.startswith(d)]
+    check(dirs == [], "dpkg -r left folders behind: %s" % dirs)
+
+
+def xscreensaver_user():
+    """XScreenSaver runs no display modes for root: as root, an unprivileged
+    user of the tests' own (made when missing); otherwise the current one."""
+    if os.geteuid() != 0:
+        return None
+    name = "zelvato-e2e"
+    try:
+        pwd.getpwnam(name)
+    except KeyError:
+        subprocess.run(["useradd", "--system", "--no-create-home", "--home-dir", "/nonexistent", "--shell",
+                        "/usr/sbin/nologin", name], check=True, timeout=60)
+    return name
+
+
+def as_user(user, home, command):
+    environment = ["env", "HOME=" + home, "DISPLAY=" + os.environ["DISPLAY"], "LC_ALL=C.UTF-8", "PATH=" +
+                   os.environ.get("PATH", "/usr/bin:/bin")]
+    return (["runuser", "-u", user, "--"] if user else []) + environment + command
+
+
+def case_xscreensaver(env):
+    """The real XScreenSaver 6 with a ~/.xscreensaver whose only program is
+    zelvato --root, installed with cmake --install into a prefix. Activated,
+    it runs zelvato on its own window: the scene's still parts equal
+    zelvato-lab's render of the screen's size, the car moving. Deactivated,
+    the zelvato process ends at once with nothing left behind."""
+    # The user must reach the program, its pictures and its home: they live
+    # in a folder of their own under /tmp, whatever the build folder's
+    # permissions are.
+    scratch = tempfile.mkdtemp(prefix="zelvato-xscreensaver-")
+    env.cleanups.append(lambda: shutil.rmtree(scratch, ignore_errors=True))
+    os.chmod(scratch, 0o755)
+    prefix = os.path.join(scratch, "prefix")
+    subprocess.run(["cmake", "--install", env.build, "--prefix", prefix], check=True, timeout=120,
+                   stdout=subprocess.DEVNULL)
+    program = os.path.join(prefix, "bin", "zelvato")
+    check(os.path.islink(program), "cmake --install made no %s" % program)
+    user = xscreensaver_user()
+    home = os.path.join(scratch, "home")
+    os.makedirs(home)
+    with open(os.path.join(home, ".xscreensaver"), "w") as f:
+        f.write("mode:\tone\nselected:\t0\nlock:\tFalse\nsplash:\tFalse\nfade:\tFalse\nunfade:\tFalse\n"
+                "timeout:\t1:00:00\ncycle:\t0:00:00\ndpmsEnabled:\tFalse\ngrabDesktopImages:\tFalse\n"
+                "grabVideoFrames:\tFalse\nchooseRandomImages:\tFalse\n"
+                "programs:\t\\\n  %s --root --seed 6 \\n\\\n\n" % program)
+    if user:
+        subprocess.run(["chown", "-R", user, home], check=True)
+    log_file = open(os.path.join(env.work, "xscreensaver.log"), "wb")
+    daemon = subprocess.Popen(as_user(user, home, ["xscreensaver", "-no-splash", "-verbose"]), stdout=log_file,
+                              stderr=subprocess.STDOUT, start_new_session=True)
+    env.cleanups.append(lambda: stop_group(daemon))
+
+    def command(*args):
+        return subprocess.run(as_user(user, home, ["xscreensaver-command", *args]), stdout=subprocess.PIPE,
+                              stderr=subprocess.STDOUT, text=True, timeout=30)
+
+    wait_until("XScreenSaver answering", 30, lambda: command("-time").returncode == 0, step=0.3)
+    check(command("-activate").returncode == 0, "xscreensaver-command -activate failed")
+    pids = wait_until("zelvato started by XScreenSaver", 20, lambda: pids_of(program), step=0.2)
+    check(len(pids) == 1, "XScreenSaver runs %d zelvato processes" % len(pids))
+    pid = pids[0]
+    check(proc_user(pid) == (user or pwd.getpwuid(os.geteuid()).pw_name), "zelvato runs as another user")
+    layout = env.layout(*SCREEN)
+    car_moves(env, layout)
+    compare_still_parts(env, env.shot("xscreensaver"), (0, 0), SCREEN, 6, os.path.join(prefix, "share", "zelvato",
+                                                                                         "ZelvatoData"))
+    check("SYSV" in open("/proc/%d/maps" % pid).read(), "zelvato under XScreenSaver did not use shared memory")
+
+    check(command("-deactivate").returncode == 0, "xscreensaver-command -deactivate failed")
+    started = time.time()
+    # Ended: gone, or a zombie waiting for XScreenSaver's successor to reap it.
+    wait_until("zelvato ending after -deactivate", 1, lambda: not running(pid), step=0.02)
+    log("zelvato ended %.2f s after -deactivate returned" % (time.time() - started))
+    check(shm_segments_of(pid) == [], "shared memory left behind: %s" % shm_segments_of(pid))
+    check(pids_of(program) == [], "a zelvato process is left: %s" % pids_of(program))
+    check(daemon.poll() is None, "XScreenSaver itself ended")
+    with open(os.path.join(env.work, "xscreensaver.log"), "rb") as f:
+        text = f.read().decode("utf-8", "replace")
+    check("zelvato" in text and "forked" in text, "XScreenSaver's log does not show it running zelvato")
+    zelvato_lines = [line for line in text.splitlines() if line.startswith("zelvato:")]
+    check(zelvato_lines == [], "zelvato reported: %s" % zelvato_lines)
+
+
+def pids_of(program):
+    found = []
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open("/proc/%s/cmdline" % entry, "rb") as f:
+                    args = f.read().split(b"\0")
+                with open("/proc/%s/stat" % entry) as f:
+                    state = f.read().rsplit(")", 1)[1].split()[0]
+            except OSError:
+                continue
+            if args and args[0].decode(errors="replace") == program and state != "Z":
+                found.append(int(entry))
+    return found
+
+
+def running(pid):
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return f.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except OSError:
+        return False
+
+
+def proc_user(pid):
+    return pwd.getpwuid(os.stat("/proc/%d" % pid).st_uid).pw_name
+
+
+def stop_group(proc):
+    if proc.poll() is None:
+        try:
+            os.killpg(proc.pid, signal.SIGTERM)
+        except ProcessLookupError:
+            pass
+        try:
+            proc.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            os.killpg(proc.pid, signal.SIGKILL)
+            proc.wait()
+
+
+CASES = {name[len("case_"):]: fn for name, fn in globals().items() if name.startswith("case_")}
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("case", choices=sorted(CASES))
+    for option in ("zelvato", "xprobe", "lab", "work", "build", "source"):
+        ap.add_argument("--" + option, required=True)
+    args = ap.parse_args()
+    os.makedirs(args.work, exist_ok=True)
+    env = Env(args)
+    try:
+        CASES[args.case](env)
+    except Failure as failure:
+        log("FAIL %s: %s" % (args.case, failure))
+        try:
+            env.shot("failure")
+        except Exception:  # noqa: BLE001 - the screen may be gone already
+            pass
+        return 1
+    finally:
+        for run in env.runs:
+            if run.alive():
+                run.proc.kill()
+                run.proc.wait()
+        for host in env.hosts:
+            host.close()
+        for cleanup in reversed(env.cleanups):
+            cleanup()
+        if env._screen is not None:
+            env._screen.close()
+    log("PASS " + args.case)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

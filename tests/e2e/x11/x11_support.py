@@ -1,0 +1,315 @@
+"""What the end-to-end cases of the Linux program share: its runs and their
+stderr, windows hosted by zelvato-xprobe, the X screen's pixels, what the
+server is sent (the RECORD extension), and zelvato-lab's layout and render of
+the same scene, whose still parts the screen must equal pixel for pixel."""
+
+import os
+import signal
+import subprocess
+import sys
+import time
+
+import numpy as np
+from PIL import Image
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import xscreen  # noqa: E402
+
+SCREEN = (1280, 1024)
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def log(message):
+    print(time.strftime("%H:%M:%S ") + message, flush=True)
+
+
+def wait_until(what, seconds, test, step=0.1):
+    """Polls test() until it returns something true; fails naming `what`."""
+    end = time.time() + seconds
+    while True:
+        value = test()
+        if value:
+            return value
+        if time.time() > end:
+            raise Failure("%s did not happen within %d s" % (what, seconds))
+        time.sleep(step)
+
+
+class Run:
+    """One zelvato process, its stderr kept in a file."""
+
+    def __init__(self, env, args, extra_env=None, name=None, program=None):
+        self.name = name or "zelvato-%d" % len(env.runs)
+        self.err_path = os.path.join(env.work, self.name + ".stderr")
+        self.out_path = os.path.join(env.work, self.name + ".stdout")
+        environment = dict(os.environ)
+        environment.update(extra_env or {})
+        self.args = [program or env.zelvato, *[str(a) for a in args]]
+        log("start " + " ".join(self.args))
+        with open(self.err_path, "wb") as err, open(self.out_path, "wb") as out:
+            self.proc = subprocess.Popen(self.args, stdout=out, stderr=err, env=environment)
+        env.runs.append(self)
+
+    @property
+    def pid(self):
+        return self.proc.pid
+
+    def alive(self):
+        return self.proc.poll() is None
+
+    def wait(self, seconds):
+        try:
+            return self.proc.wait(timeout=seconds)
+        except subprocess.TimeoutExpired:
+            return None
+
+    def stderr(self):
+        with open(self.err_path, "rb") as f:
+            return f.read().decode("utf-8", "replace")
+
+    def stdout(self):
+        with open(self.out_path, "rb") as f:
+            return f.read().decode("utf-8", "replace")
+
+    def send(self, number):
+        self.proc.send_signal(number)
+
+    def maps(self):
+        try:
+            with open("/proc/%d/maps" % self.pid) as f:
+                return f.read()
+        except OSError:
+            return ""
+
+    def end(self, number=signal.SIGTERM, seconds=10):
+        self.send(number)
+        rc = self.wait(seconds)
+        check(rc == 0, "%s ended with %s after signal %d, not 0; stderr: %s" % (self.name, rc, number, self.stderr()))
+
+
+def shm_segments_of(pid):
+    """The System V shared memory segments created by a process that still exist."""
+    found = []
+    with open("/proc/sysvipc/shm") as f:
+        next(f)
+        for line in f:
+            fields = line.split()
+            if int(fields[4]) == pid:  # cpid
+                found.append(line.strip())
+    return found
+
+
+class Host:
+    """A plain window at 0,0 made by zelvato-xprobe, for --window-id."""
+
+    def __init__(self, env, width, height):
+        self.proc = subprocess.Popen([env.xprobe, "host", str(width), str(height)], stdin=subprocess.PIPE,
+                                     stdout=subprocess.PIPE, text=True)
+        env.hosts.append(self)
+        self.id = self.proc.stdout.readline().strip()
+        check(self.id.startswith("0x"), "the host window could not be made")
+        self.size = (width, height)
+
+    def command(self, line):
+        self.proc.stdin.write(line + "\n")
+        self.proc.stdin.flush()
+        check(self.proc.stdout.readline().strip() == "ok", "the host did not do %r" % line)
+        if line.startswith("resize"):
+            _, w, h = line.split()
+            self.size = (int(w), int(h))
+
+    def close(self):
+        if self.proc.poll() is None:
+            try:
+                self.proc.stdin.close()
+            except OSError:
+                pass
+            try:
+                self.proc.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
+
+
+class Env:
+    def __init__(self, args):
+        self.zelvato = os.path.abspath(args.zelvato)
+        self.xprobe = os.path.abspath(args.xprobe)
+        self.lab = os.path.abspath(args.lab)
+        self.work = os.path.abspath(args.work)
+        self.build = os.path.abspath(args.build)
+        self.source = os.path.abspath(args.source)
+        self.data = os.path.join(self.source, "data", "ZelvatoData")
+        self.runs = []
+        self.hosts = []
+        self.cleanups = []
+        self._screen = None
+
+    @property
+    def screen(self):
+        if self._screen is None:
+            self._screen = xscreen.Screen()
+        return self._screen
+
+    def grab(self, rect=None):
+        left, top, width, height = rect or (0, 0) + SCREEN
+        return self.screen.grab(left, top, width, height)
+
+    def shot(self, name, rect=None):
+        pixels = self.grab(rect)
+        Image.fromarray(pixels).save(os.path.join(self.work, name + ".png"))
+        return pixels
+
+    def xprobe_out(self, *args, timeout=60):
+        return subprocess.run([self.xprobe, *[str(a) for a in args]], stdout=subprocess.PIPE, check=True,
+                              timeout=timeout, text=True).stdout
+
+    def find_windows(self, cls):
+        return [line.split() for line in self.xprobe_out("find", cls).splitlines()]
+
+    def xdotool(self, *args):
+        subprocess.run(["xdotool", *[str(a) for a in args]], check=True, timeout=30)
+
+    # --- zelvato-lab: the same scene on a virtual clock ---------------------
+
+    def layout(self, width, height):
+        out = subprocess.run([self.lab, "layout", "--screen", "%dx%d" % (width, height)], stdout=subprocess.PIPE,
+                             check=True, timeout=60, text=True).stdout
+        controls = {}
+        for line in out.splitlines():
+            parts = line.split()
+            if len(parts) == 7 and parts[0][0].isalpha():
+                controls[parts[0]] = tuple(int(v) for v in parts[1:5])
+        return controls
+
+    def render(self, width, height, seed, data=None):
+        out = os.path.join(self.work, "lab-%dx%d-%d.png" % (width, height, seed))
+        if not os.path.exists(out):
+            subprocess.run([self.lab, "render", "--screen", "%dx%d" % (width, height), "--seed", str(seed),
+                            "--seconds", "1", "--out", out, "--data", os.path.dirname(data or self.data)],
+                           check=True, timeout=120, stdout=subprocess.DEVNULL)
+        return np.asarray(Image.open(out).convert("RGB")).astype(int)
+
+
+# --- what the screen shows ----------------------------------------------------
+
+def still_regions(layout, size):
+    """Parts of the scene that do not change in its first minute whatever the
+    passengers and the car do: the signboard, the building's floor-name
+    column, the roof right of the figure, the figure itself and the backdrop
+    left of the building."""
+    hl, ht, hw, hh = layout["ImgHaikei"]
+    ol, ot, ow, oh = layout["ImgOkujo"]
+    regions = {
+        "signboard": layout["ImgKanban"],
+        "floor-name column": (hl, ht, max(8, hw * 18 // 620), min(hh, size[1] - ht)),
+        "roof right of the figure": (ol + ow, ot + oh, hl + hw - (ol + ow), max(1, ht + hh // 40 - (ot + oh))),
+        "rooftop figure": layout["ImgOkujo"],
+        "backdrop left of the building": (0, 0, max(1, hl), size[1] * 2 // 3),
+    }
+    return {name: r for name, r in regions.items() if r[2] > 0 and r[3] > 0}
+
+
+def still_part_differences(env, pixels, origin, size, seed, data=None):
+    """The still parts of a scene on screen (its window at `origin`) against
+    zelvato-lab's render of the same size and seed: {name: differing pixels}."""
+    lab = env.render(size[0], size[1], seed, data)
+    layout = env.layout(*size)
+    ox, oy = origin
+    found = {}
+    for name, (x, y, w, h) in still_regions(layout, size).items():
+        shown = pixels[oy + y:oy + y + h, ox + x:ox + x + w].astype(int)
+        drawn = lab[y:y + h, x:x + w]
+        found["%s %s" % (name, (x, y, w, h))] = int((np.abs(shown - drawn).max(axis=2) > 0).sum())
+    return found
+
+
+def compare_still_parts(env, pixels, origin, size, seed, data=None):
+    """The still parts must equal zelvato-lab's render to the pixel."""
+    for name, differing in still_part_differences(env, pixels, origin, size, seed, data).items():
+        log("%s: %d pixels differ from zelvato-lab's render" % (name, differing))
+        check(differing == 0, "the %s differs from zelvato-lab's render in %d pixels" % (name, differing))
+
+
+def wait_for_still_parts(env, name, origin, size, seed, seconds=10, screen=SCREEN):
+    """Waits until the screen (of `screen` size) shows the scene laid out for
+    `size` (after a start or a resize), then compares and keeps the
+    screenshot."""
+    whole = (0, 0) + tuple(screen)
+
+    def shown():
+        pixels = env.grab(whole)
+        return not any(still_part_differences(env, pixels, origin, size, seed).values())
+    try:
+        wait_until("the scene laid out for %dx%d" % size, seconds, shown, step=0.2)
+    finally:
+        pixels = env.shot(name, whole)
+    compare_still_parts(env, pixels, origin, size, seed)
+
+
+def is_lime(pixels):
+    r, g, b = (pixels[..., i].astype(int) for i in range(3))
+    return (g > 170) & (r < 120) & (b < 120)
+
+
+def car_top(env, layout, origin=(0, 0)):
+    """The top row of the car's lime face in the shaft, or None."""
+    left, _, width, _ = layout["ImgElv"]
+    top = layout["ImgHaikei"][1]
+    height = min(layout["ImgHaikei"][3], SCREEN[1] - origin[1] - top)
+    strip = env.grab((origin[0] + left, origin[1] + top, width, height))
+    rows = np.nonzero(is_lime(strip).sum(axis=1) >= width // 10)[0]
+    return int(rows[0]) + top if len(rows) else None
+
+
+def car_moves(env, layout, origin=(0, 0), seconds=40):
+    first = wait_until("the car showing in the shaft", 20, lambda: car_top(env, layout, origin))
+    moved = wait_until("the car moving", seconds,
+                       lambda: (lambda t: t if t is not None and t != first else None)(car_top(env, layout, origin)),
+                       step=0.2)
+    log("the car moved from y=%d to y=%d" % (first, moved))
+
+
+def window_shows(env, rect, not_colour):
+    """True once no pixel of the rectangle has the host's own colour."""
+    pixels = env.grab(rect)
+    return not bool((pixels == np.array(not_colour)).all(axis=2).any())
+
+
+MAGENTA = (255, 0, 255)
+CYAN = (0, 255, 255)
+
+
+def mean_difference_to_still(env, pixels, size):
+    """Mean difference between the screen's top-left `size` and the stored
+    preview still stretched over it (two resamplers: not pixel-equal)."""
+    w, h = size
+    ref = Image.open(os.path.join(env.source, "screensaver", "forms", "Image1.jpg")).convert("RGB")
+    ref = np.asarray(ref.resize((w, h), Image.BILINEAR)).astype(int)
+    inset = 3
+    shown = pixels[inset:h - inset, inset:w - inset].astype(int)
+    return float(np.abs(shown - ref[inset:h - inset, inset:w - inset]).mean())
+
+
+def record(env, ms, action=None):
+    """What every client presents for `ms` milliseconds: (kind, x, y, w, h);
+    action() runs once the recording has started."""
+    proc = subprocess.Popen([env.xprobe, "record", str(ms)], stdout=subprocess.PIPE, text=True)
+    check(proc.stdout.readline().strip() == "recording", "the probe could not record")
+    if action:
+        action()
+    out = proc.communicate(timeout=ms / 1000 + 30)[0]
+    puts = []
+    for line in out.splitlines():
+        parts = line.split()
+        if parts[0] in ("put", "shm"):
+            puts.append((parts[0], *(int(v) for v in parts[1:])))
+    return puts

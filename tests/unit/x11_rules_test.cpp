@@ -1,0 +1,203 @@
+// The Linux program's portable rules: its command line, where it finds the
+// pictures, what a window of a given height shows, and the density read
+// from the desktop's resources.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "hosts/x11/screen_density.h"
+#include "screensaver/x11/data_folder.h"
+#include "screensaver/x11/options.h"
+#include "screensaver/x11/stderr_reporter.h"
+#include "screensaver/x11/view_choice.h"
+
+namespace zelvato::x11 {
+namespace {
+
+struct Accepted {
+    std::vector<std::string> args;
+    DrawMode mode;
+    std::optional<WindowSize> size = std::nullopt;
+    unsigned long window_id = 0;
+    std::optional<std::string> data = std::nullopt;
+    std::optional<std::uint32_t> seed = std::nullopt;
+    bool help = false;
+    bool version = false;
+};
+
+TEST(X11Options, AcceptedCommandLines) {
+    const Accepted cases[] = {
+        {{}, DrawMode::Window},
+        {{"--window"}, DrawMode::Window},
+        {{"-window", "800x600"}, DrawMode::Window, WindowSize{800, 600}},
+        {{"--window=640x480"}, DrawMode::Window, WindowSize{640, 480}},
+        // A size is taken only when the next argument is one.
+        {{"--window", "--seed", "4"}, DrawMode::Window, std::nullopt, 0, std::nullopt, 4},
+        {{"--root"}, DrawMode::Root},
+        {{"-root"}, DrawMode::Root},
+        {{"--fullscreen"}, DrawMode::FullScreen},
+        {{"-fullscreen", "-seed", "0"}, DrawMode::FullScreen, std::nullopt, 0, std::nullopt, 0},
+        {{"--window-id", "12345"}, DrawMode::WindowId, std::nullopt, 12345},
+        {{"-window-id", "0x1c00007"}, DrawMode::WindowId, std::nullopt, 0x1c00007},
+        {{"--window-id=0X1A"}, DrawMode::WindowId, std::nullopt, 0x1a},
+        {{"--data", "/srv/pictures"}, DrawMode::Window, std::nullopt, 0, "/srv/pictures"},
+        {{"--data=写真/"}, DrawMode::Window, std::nullopt, 0, "写真/"},
+        {{"--seed", "4294967295", "--root"}, DrawMode::Root, std::nullopt, 0, std::nullopt, 4294967295u},
+        // The same mode twice is no conflict.
+        {{"-root", "--root"}, DrawMode::Root},
+        {{"--help"}, DrawMode::Window, std::nullopt, 0, std::nullopt, std::nullopt, true},
+        {{"-h"}, DrawMode::Window, std::nullopt, 0, std::nullopt, std::nullopt, true},
+        {{"--version"}, DrawMode::Window, std::nullopt, 0, std::nullopt, std::nullopt, false, true},
+    };
+    for (const Accepted& c : cases) {
+        std::string line;
+        for (const auto& a : c.args) line += a + " ";
+        SCOPED_TRACE(line);
+        const Options o = ParseOptions(c.args);
+        EXPECT_EQ(o.mode, c.mode);
+        EXPECT_EQ(o.window_size, c.size);
+        EXPECT_EQ(o.window_id, c.window_id);
+        EXPECT_EQ(o.data_dir, c.data);
+        EXPECT_EQ(o.seed, c.seed);
+        EXPECT_EQ(o.help, c.help);
+        EXPECT_EQ(o.version, c.version);
+    }
+}
+
+TEST(X11Options, RefusedCommandLinesNameTheArgument) {
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"--bogus"}, "unknown option '--bogus'; usage: zelvato ["},
+        {{"/s"}, "unknown option '/s'; usage: "},
+        {{"extra"}, "unknown option 'extra'; usage: "},
+        {{"--root", "--fullscreen"}, "--root and --fullscreen cannot be combined"},
+        {{"--window-id", "7", "-root"}, "--window-id and -root cannot be combined"},
+        {{"--window-id"}, "--window-id needs a value"},
+        {{"--window-id", "0"}, "--window-id needs a window id (decimal or 0x hexadecimal), not '0'"},
+        {{"--window-id", "0x"}, "--window-id needs a window id"},
+        {{"--window-id", "-5"}, "--window-id needs a window id"},
+        {{"--window-id", "12ab"}, "--window-id needs a window id"},
+        {{"--window-id", "0x100000000"}, "--window-id needs a window id"},
+        {{"--window-id", "0x20000000"}, "--window-id needs a window id"},
+        {{"--window=big"}, "--window needs a size WIDTHxHEIGHT, not 'big'"},
+        {{"--window=0x600"}, "--window needs a size"},
+        {{"--seed"}, "--seed needs a value"},
+        {{"--seed", "-1"}, "--seed needs a number from 0 to 4294967295, not '-1'"},
+        {{"--seed", "4294967296"}, "--seed needs a number"},
+        {{"--seed", "1e3"}, "--seed needs a number"},
+        {{"--data"}, "--data needs a value"},
+        {{"--data="}, "--data needs a folder"},
+        {{"--root=1"}, "--root takes no value"},
+        {{"--h"}, "unknown option '--h'"},
+        // Control characters are shown, so the message stays one line.
+        {{"Xft.dpi:\t120\n"}, "unknown option 'Xft.dpi:\\x09120\\x0a'; usage: "},
+        {{"--seed", "1\n2"}, "--seed needs a number from 0 to 4294967295, not '1\\x0a2'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.front());
+        try {
+            ParseOptions(c.args);
+            ADD_FAILURE() << "accepted";
+        } catch (const UsageError& e) {
+            const std::string what = e.what();
+            EXPECT_EQ(what.substr(0, c.message.size()), c.message) << what;
+            EXPECT_EQ(what.find('\n'), std::string::npos) << "one line";
+        }
+    }
+}
+
+TEST(X11DataFolder, PlacesInOrder) {
+    const struct {
+        std::optional<std::string> data;
+        std::string program_dir;
+        std::string source;
+        std::set<std::string> existing;
+        std::string found;
+    } cases[] = {
+        // --data is the folder of the pictures itself, taken even when missing.
+        {"/srv/pics", "/usr/bin/", "/src/data/ZelvatoData/", {"/usr/share/zelvato/ZelvatoData/"}, "/srv/pics/"},
+        {"rel//", "/usr/bin/", "", {}, "rel/"},
+        // Installed: <prefix>/bin/zelvato and <prefix>/libexec/xscreensaver/zelvato.
+        {std::nullopt, "/usr/bin/", "/src/data/ZelvatoData/", {"/usr/share/zelvato/ZelvatoData/"},
+         "/usr/share/zelvato/ZelvatoData/"},
+        {std::nullopt, "/usr/libexec/xscreensaver/", "/src/data/ZelvatoData/", {"/usr/share/zelvato/ZelvatoData/"},
+         "/usr/share/zelvato/ZelvatoData/"},
+        // A relocated install finds its own data, not the system's.
+        {std::nullopt,
+         "/opt/z/libexec/xscreensaver/",
+         "",
+         {"/usr/share/zelvato/ZelvatoData/", "/opt/z/share/zelvato/ZelvatoData/"},
+         "/opt/z/share/zelvato/ZelvatoData/"},
+        // ../share before ../../share.
+        {std::nullopt, "/a/b/", "", {"/a/share/zelvato/ZelvatoData/", "/share/zelvato/ZelvatoData/"},
+         "/a/share/zelvato/ZelvatoData/"},
+        // A build folder: the source tree's pictures.
+        {std::nullopt, "/src/build/linux/screensaver/x11/", "/src/data/ZelvatoData/", {"/src/data/ZelvatoData/"},
+         "/src/data/ZelvatoData/"},
+        // Nowhere: the installed place, so the messages name where they belong.
+        {std::nullopt, "/usr/bin/", "/src/data/ZelvatoData/", {}, "/usr/share/zelvato/ZelvatoData/"},
+        {std::nullopt, "./", "", {}, "../share/zelvato/ZelvatoData/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program_dir + " " + c.data.value_or("-"));
+        const auto is_folder = [&](const std::string& p) { return c.existing.count(p) > 0; };
+        EXPECT_EQ(ResolveDataFolder(c.data, c.program_dir, c.source, is_folder), c.found);
+    }
+}
+
+TEST(X11DataFolder, CandidatesWithoutOption) {
+    EXPECT_EQ(DataFolderCandidates(std::nullopt, "/usr/libexec/xscreensaver/", "/src/data/ZelvatoData"),
+              (std::vector<std::string>{"/usr/libexec/share/zelvato/ZelvatoData/", "/usr/share/zelvato/ZelvatoData/",
+                                        "/src/data/ZelvatoData/"}));
+}
+
+TEST(X11ViewChoice, LowWindowsShowTheStill) {
+    const struct {
+        int height;
+        View view;
+    } cases[] = {
+        {1, View::Preview}, {225, View::Preview}, {479, View::Preview},
+        {480, View::Live},  {768, View::Live},    {2160, View::Live},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ViewFor(c.height), c.view) << c.height;
+}
+
+TEST(X11Density, FromXftDpi) {
+    const struct {
+        const char* resources;
+        int dpi;
+    } cases[] = {
+        {"", 96},
+        {"Xft.antialias:\t1\nXft.dpi:\t120\nXft.hinting:\t1\n", 120},
+        {"Xft.dpi: 144", 144},
+        {"Xft.dpi:\t96.6\n", 97},
+        {"Xft.dpi:\t192\r\n", 192},
+        {"*.dpi:\t200\nXcursor.size: 24\n", 96},
+        {"Xft.dpi:\tlarge\n", 96},
+        {"Xft.dpi:\t0\n", 96},
+        {"Xft.dpi:\t10000\n", 96},
+        {"Xft.dpi:\t120\nXft.dpi:\t144\n", 144},  // the last entry wins, as in xrdb
+    };
+    for (const auto& c : cases) EXPECT_EQ(DpiFromResources(c.resources), c.dpi) << c.resources;
+}
+
+TEST(X11Reporter, OneLineEachPrefixedOnceEach) {
+    std::ostringstream out;
+    StderrReporter reporter(out);
+    reporter.ReportError("ファイル /x/tenbo3.jpg は開けません");
+    reporter.ReportError("ファイル /x/Hito1.bmp は開けません");
+    // The same failure every three seconds is written once.
+    reporter.ReportError("ファイル /x/tenbo3.jpg は開けません");
+    EXPECT_EQ(out.str(),
+              "zelvato: ファイル /x/tenbo3.jpg は開けません.\n"
+              "zelvato: ファイル /x/Hito1.bmp は開けません.\n");
+}
+
+}  // namespace
+}  // namespace zelvato::x11

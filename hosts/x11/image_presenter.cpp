@@ -132,15 +132,12 @@ void ImagePresenter::Present(const std::vector<Rect>& rects) {
         }
         sent = true;
     }
-    if (!sent) return;
-    // The server reads shared memory when it executes the request, so the
-    // compositor may not write again before it has: wait for the round trip.
-    // A plain image went out with the request itself.
-    if (shm_attached_) {
-        XSync(display_, False);
-    } else {
-        XFlush(display_);
-    }
+    // Sent with the loop's next flush, and not waited for: the server reads
+    // the shared memory when it executes the request, so it copies what the
+    // pixels are then. Had the next tick drawn there already, that is the
+    // newer picture, which that tick presents too; the screen always ends
+    // with the last frame drawn, and a tick saves a round trip to the server.
+    if (sent && !shm_attached_) XFlush(display_);
 }
 
 }  // namespace zelvato::x11

@@ -38,12 +38,16 @@ int EventLoop::Run() {
     UpdateGate();
     Rebuild();
     const int x_fd = ConnectionNumber(display);
+    // Whether the connection may have brought something: reading it when
+    // poll says nothing came would cost a system call a tick for nothing.
+    bool readable = true;
     while (true) {
-        while (!ended_ && XPending(display) > 0) {
+        while (!ended_ && (readable ? XPending(display) : XQLength(display)) > 0) {
             XEvent event;
             XNextEvent(display, &event);
             Handle(event);
         }
+        readable = false;
         if (const auto failed = CheckErrors()) return *failed;
         if (ended_) return 0;
         const std::int64_t now = MonotonicMillis();
@@ -55,12 +59,13 @@ int EventLoop::Run() {
         }
         view_->Update(now, gate_);
         if (ended_) continue;
-        // Round trips of the present may have queued events already; poll
-        // would not see those on the socket.
+        // Round trips (the monitor's power state, a new view) may have
+        // queued events already; poll would not see those on the socket.
         if (XQLength(display) > 0) continue;
         XFlush(display);
         pollfd fds[2] = {{x_fd, POLLIN, 0}, {signals_.Fd(), POLLIN, 0}};
         poll(fds, 2, Timeout(MonotonicMillis()));
+        readable = (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0;
         if ((fds[1].revents & POLLIN) != 0 && signals_.Take() != 0) {
             // Ended from outside (XScreenSaver sends SIGTERM): a clean end.
             return 0;

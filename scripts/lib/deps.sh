@@ -2,14 +2,22 @@
 # The Debian packages the project builds and tests with, installed when
 # missing (one apt-get update first). Sourced by scripts/run and scripts/test.
 
-zelvato_native_packages=(
+# What building the native programs needs (the linux preset also builds
+# the tests' programs): scripts/run installs these.
+zelvato_build_packages=(
     build-essential cmake pkg-config
     libjpeg62-turbo-dev libpng-dev libfreetype-dev libfontconfig-dev
-    googletest libgtest-dev libbenchmark-dev
+    googletest libgtest-dev
     fonts-ipafont-gothic fonts-dejavu-core
-    python3 python3-pil python3-numpy
+    python3 python3-pil
     libx11-dev libxext-dev libxtst-dev libxfixes-dev
-    xvfb xauth x11-utils x11-xserver-utils xdotool xscreensaver dpkg-dev fakeroot
+    x11-utils dpkg-dev fakeroot
+)
+# And what running every native test and benchmark needs besides.
+zelvato_native_packages=(
+    "${zelvato_build_packages[@]}"
+    libbenchmark-dev python3-numpy
+    xvfb xauth x11-xserver-utils xdotool xscreensaver
     xserver-xorg-core xserver-xorg-video-dummy
 )
 zelvato_windows_packages=(

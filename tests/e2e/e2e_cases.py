@@ -21,6 +21,7 @@ from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import xscreen  # noqa: E402
+from e2e_common import Failure, ScreenShots, check, log, run_case  # noqa: E402
 
 WM_CLOSE = 0x0010
 WM_MOUSEMOVE = 0x0200
@@ -34,16 +35,7 @@ SCREEN = (1920, 1080)
 SECOND_MONITOR = (1920, 0, 1280, 1024)
 
 
-class Failure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
-
-
-class Env:
+class Env(ScreenShots):
     def __init__(self, args):
         self.dist = os.path.abspath(args.dist)
         self.probe_exe = os.path.abspath(args.probe)
@@ -51,7 +43,7 @@ class Env:
         self.source = os.path.abspath(args.source)
         self.scr = os.path.join(self.dist, "Zelvato.scr")
         self.started = []
-        self._screen = None
+        self.screen_size = SCREEN
         check(os.path.isfile(self.scr), "no Zelvato.scr in the distribution folder " + self.dist)
 
     # --- Wine and the probe -------------------------------------------------
@@ -86,30 +78,8 @@ class Env:
                 proc.kill()
                 proc.wait(timeout=10)
 
-    # --- the screen ---------------------------------------------------------
-
-    @property
-    def screen(self):
-        if self._screen is None:
-            self._screen = xscreen.Screen()
-        return self._screen
-
-    def grab(self, rect=None):
-        left, top, width, height = rect or (0, 0) + SCREEN
-        return self.screen.grab(left, top, width, height)
-
-    def shot(self, name, rect=None):
-        """The whole screen (or a rectangle), also kept as a PNG in the work folder."""
-        pixels = self.grab(rect)
-        Image.fromarray(pixels).save(os.path.join(self.work, name + ".png"))
-        return pixels
-
     def xdotool(self, *args):
         subprocess.run(["xdotool", *[str(a) for a in args]], check=True, timeout=30)
-
-
-def log(message):
-    print(time.strftime("%H:%M:%S ") + message, flush=True)
 
 
 def first(values, key, default=None):
@@ -854,21 +824,7 @@ def main():
     args = ap.parse_args()
     os.makedirs(args.work, exist_ok=True)
     env = Env(args)
-    try:
-        CASES[args.case](env)
-    except Failure as failure:
-        log("FAIL %s: %s" % (args.case, failure))
-        try:
-            env.shot("failure")
-        except Exception:  # noqa: BLE001 - the screen may be gone already
-            pass
-        return 1
-    finally:
-        env.stop_all()
-        if env._screen is not None:
-            env._screen.close()
-    log("PASS " + args.case)
-    return 0
+    return run_case(args.case, CASES[args.case], env, env.stop_all)
 
 
 if __name__ == "__main__":

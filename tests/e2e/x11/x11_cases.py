@@ -28,6 +28,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from x11_support import (CYAN, MAGENTA, SCREEN, Env, Failure, Host, Run, car_moves, car_top, check,  # noqa: E402
                          compare_still_parts, log, mean_difference_to_still, record, shm_segments_of,
                          wait_for_still_parts, wait_until, window_shows)
+from e2e_common import run_case  # noqa: E402 - x11_support put the shared folder on the path
 
 VERSION_DEB = "zelvato_*_amd64.deb"
 
@@ -283,8 +284,7 @@ def case_signals_and_errors(env):
     host = Host(env, 1024, 768)
     run = Run(env, ["--window-id", host.id], name="lost")
     wait_until("the scene", 10, lambda: window_shows(env, (0, 0, 1024, 768), MAGENTA))
-    env.screen.close()
-    env._screen = None
+    env.close_screen()
     server = int(os.environ["ZELVATO_XVFB_PID"])
     check(open("/proc/%d/comm" % server).read().strip() == "Xvfb", "no Xvfb with the process id of this case's")
     os.kill(server, signal.SIGTERM)
@@ -617,28 +617,7 @@ def main():
     args = ap.parse_args()
     os.makedirs(args.work, exist_ok=True)
     env = Env(args)
-    try:
-        CASES[args.case](env)
-    except Failure as failure:
-        log("FAIL %s: %s" % (args.case, failure))
-        try:
-            env.shot("failure")
-        except Exception:  # noqa: BLE001 - the screen may be gone already
-            pass
-        return 1
-    finally:
-        for run in env.runs:
-            if run.alive():
-                run.proc.kill()
-                run.proc.wait()
-        for host in env.hosts:
-            host.close()
-        for cleanup in reversed(env.cleanups):
-            cleanup()
-        if env._screen is not None:
-            env._screen.close()
-    log("PASS " + args.case)
-    return 0
+    return run_case(args.case, CASES[args.case], env, env.finish)
 
 
 if __name__ == "__main__":

@@ -13,22 +13,10 @@ import numpy as np
 from PIL import Image
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-import xscreen  # noqa: E402
+import xscreen  # noqa: E402, F401 - the ScreenShots' screen
+from e2e_common import Failure, ScreenShots, check, log  # noqa: E402, F401 - the cases import them from here
 
 SCREEN = (1280, 1024)
-
-
-class Failure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
-
-
-def log(message):
-    print(time.strftime("%H:%M:%S ") + message, flush=True)
 
 
 def wait_until(what, seconds, test, step=0.1):
@@ -139,7 +127,7 @@ class Host:
                 self.proc.wait()
 
 
-class Env:
+class Env(ScreenShots):
     def __init__(self, args):
         self.zelvato = os.path.abspath(args.zelvato)
         self.xprobe = os.path.abspath(args.xprobe)
@@ -151,22 +139,18 @@ class Env:
         self.runs = []
         self.hosts = []
         self.cleanups = []
-        self._screen = None
+        self.screen_size = SCREEN
 
-    @property
-    def screen(self):
-        if self._screen is None:
-            self._screen = xscreen.Screen()
-        return self._screen
-
-    def grab(self, rect=None):
-        left, top, width, height = rect or (0, 0) + SCREEN
-        return self.screen.grab(left, top, width, height)
-
-    def shot(self, name, rect=None):
-        pixels = self.grab(rect)
-        Image.fromarray(pixels).save(os.path.join(self.work, name + ".png"))
-        return pixels
+    def finish(self):
+        """Ends every run and window the case started, and undoes its changes."""
+        for run in self.runs:
+            if run.alive():
+                run.proc.kill()
+                run.proc.wait()
+        for host in self.hosts:
+            host.close()
+        for cleanup in reversed(self.cleanups):
+            cleanup()
 
     def xprobe_out(self, *args, timeout=60):
         return subprocess.run([self.xprobe, *[str(a) for a in args]], stdout=subprocess.PIPE, check=True,

@@ -4,13 +4,18 @@
 # and the cost is the CPU of the program plus the X server's CPU above its
 # idle level (from /proc/PID/stat), over a measured stretch after a warm-up.
 # Three alternating rounds per screen size; the medians and their ratio are
-# printed, with each program's peak memory.
+# printed, with each program's peak memory. A third program, the waking loop
+# (bench/waking_loop.cpp: wakes ten times a second, sends one request, draws
+# nothing), runs in the same rounds and shows the floor of any program that
+# wakes as often as the scene's elevator timer.
 #
-#   bench/x11_cpu.sh [ZELVATO]      default: build/linux/screensaver/x11/zelvato
+#   bench/x11_cpu.sh [ZELVATO [WAKING_LOOP]]
+#       defaults: build/linux/screensaver/x11/zelvato, build/bench/bench/zelvato_waking_loop
 #   environment: SIZES ("1920x1080 3840x2160"), MEASURE (60 s), WARMUP (10 s), ROUNDS (3)
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 zelvato=$(realpath "${1:-build/linux/screensaver/x11/zelvato}")
+waking_loop=$(realpath "${2:-build/bench/bench/zelvato_waking_loop}")
 sizes=(${SIZES:-1920x1080 3840x2160})
 seconds=${MEASURE:-60}
 warmup=${WARMUP:-10}
@@ -20,6 +25,7 @@ pacman=/usr/libexec/xscreensaver/pacman
 source scripts/lib/deps.sh
 zelvato_require xvfb xscreensaver-data-extra
 [[ -x $zelvato ]] || { echo "no zelvato at $zelvato: build it first (cmake --build --preset linux)" >&2; exit 1; }
+[[ -x $waking_loop ]] || { echo "no waking loop at $waking_loop: build it first (see bench/README.md)" >&2; exit 1; }
 
 hz=$(getconf CLK_TCK)
 # utime + stime of a process, in clock ticks.
@@ -69,14 +75,15 @@ for size in "${sizes[@]}"; do
     start_server "$size"
     s0=$(cpu_ticks "$xvfb_pid"); sleep "$warmup"; s1=$(cpu_ticks "$xvfb_pid")
     idle=$(awk -v s=$((s1 - s0)) -v hz="$hz" -v t="$warmup" 'BEGIN { printf "%.3f", s / (hz * t) * 100 }')
-    : >/tmp/zelvato-bench-z.$$ ; : >/tmp/zelvato-bench-p.$$
+    : >/tmp/zelvato-bench-z.$$ ; : >/tmp/zelvato-bench-p.$$ ; : >/tmp/zelvato-bench-w.$$
     for ((r = 1; r <= rounds; r++)); do
         measure "$zelvato" --root --seed "$r" >>/tmp/zelvato-bench-z.$$
         measure "$pacman" -root >>/tmp/zelvato-bench-p.$$
+        measure "$waking_loop" >>/tmp/zelvato-bench-w.$$
     done
-    for which in z p; do
+    for which in z p w; do
         file=/tmp/zelvato-bench-$which.$$
-        name=$([[ $which == z ]] && echo zelvato || echo pacman)
+        case $which in z) name=zelvato ;; p) name=pacman ;; w) name=waking ;; esac
         client=$(awk '{print $1}' "$file" | median)
         server=$(awk '{print $2}' "$file" | median)
         sum=$(awk '{print $1 + $2}' "$file" | median)
@@ -84,8 +91,9 @@ for size in "${sizes[@]}"; do
         printf '%-10s %-8s %12s %12s %12s %10s\n' "$size" "$name" "$client" "$server" "$sum" "$peak"
         eval "sum_$which=$sum"
     done
-    awk -v z="$sum_z" -v p="$sum_p" -v size="$size" \
-        'BEGIN { if (z > 0) printf "%-10s pacman / zelvato = %.1f\n", size, p / z; else printf "%-10s zelvato used no measurable CPU\n", size }'
-    rm -f /tmp/zelvato-bench-z.$$ /tmp/zelvato-bench-p.$$
+    awk -v z="$sum_z" -v p="$sum_p" -v w="$sum_w" -v size="$size" \
+        'BEGIN { if (z > 0) printf "%-10s pacman / zelvato = %.1f\n", size, p / z; else printf "%-10s zelvato used no measurable CPU\n", size
+                 if (w > 0) printf "%-10s pacman / waking loop = %.1f\n", size, p / w }'
+    rm -f /tmp/zelvato-bench-z.$$ /tmp/zelvato-bench-p.$$ /tmp/zelvato-bench-w.$$
     stop_server
 done

@@ -62,7 +62,12 @@ int EventLoop::Run() {
         // Round trips (the monitor's power state, a new view) may have
         // queued events already; poll would not see those on the socket.
         if (XQLength(display) > 0) continue;
-        XFlush(display);
+        // Xlib's flush also tries to read the connection, so a tick that
+        // asked nothing of the server (the car standing) skips it.
+        if (NextRequest(display) != flushed_before_) {
+            XFlush(display);
+            flushed_before_ = NextRequest(display);
+        }
         pollfd fds[2] = {{x_fd, POLLIN, 0}, {signals_.Fd(), POLLIN, 0}};
         poll(fds, 2, Timeout(MonotonicMillis()));
         readable = (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0;

@@ -66,6 +66,7 @@ private:
     bool monitor_on_ = true;
     bool ended_ = false;
     unsigned long delete_window_;
+    unsigned long flushed_before_ = 0;  // the request number at the last flush
 };
 
 }  // namespace zelvato::x11

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "hosts/win32/app_window.h"
@@ -153,9 +154,9 @@ void SceneHost::Present() {
     // The frame is kept current while the display is off, so that it can be
     // shown whole the moment the display comes back.
     presenter_.FinishBlits();
-    const std::vector<Rect> changed = compositor_.Compose(run_->Form());
+    std::vector<Rect> changed = compositor_.Compose(run_->Form());
     const TElevatorScrForm& form = run_->Form();
-    presenter_.Present(window_, gate_.ToPresent(changed, Rect{0, 0, form.Width(), form.Height()}));
+    presenter_.Present(window_, gate_.ToPresent(std::move(changed), Rect{0, 0, form.Width(), form.Height()}));
 }
 
 void SceneHost::ArmTimer() {

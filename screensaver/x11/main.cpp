@@ -118,11 +118,8 @@ int main(int argc, char** argv) {
         ResolveDataFolder(options.data_dir, ProgramDir(argv[0]), ZELVATO_SOURCE_DATA_DIR, IsFolder);
     try {
         return Run(options, data_folder);
-    } catch (const XFailure& error) {
-        std::cerr << "zelvato: " << error.what() << '\n';
-    } catch (const FontNotFound& error) {
-        std::cerr << "zelvato: " << error.what() << '\n';
     } catch (const std::exception& error) {
+        // No display, no font, a window that cannot be drawn on: one line.
         std::cerr << "zelvato: " << error.what() << '\n';
     }
     return 1;

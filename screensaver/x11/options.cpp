@@ -107,8 +107,9 @@ private:
             if (inline_value) {
                 options_.window_size = ParseSize(*inline_value);
                 if (!options_.window_size) throw Bad(arg, *inline_value, "a size WIDTHxHEIGHT");
-            } else if (next_ < args_.size() && ParseSize(args_[next_])) {
-                options_.window_size = ParseSize(args_[next_++]);
+            } else if (next_ < args_.size()) {
+                options_.window_size = ParseSize(args_[next_]);
+                if (options_.window_size) ++next_;
             }
         } else if (name == "window-id") {
             const std::string value = Value(arg, inline_value);
@@ -146,7 +147,7 @@ private:
 
     std::string Value(const std::string& arg, const std::optional<std::string>& inline_value) {
         if (inline_value) return *inline_value;
-        if (next_ >= args_.size()) throw UsageError(std::string(arg) + " needs a value; usage: " + UsageLine());
+        if (next_ >= args_.size()) throw UsageError(arg + " needs a value; usage: " + UsageLine());
         return args_[next_++];
     }
 

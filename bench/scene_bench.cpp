@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "screensaver/scene_form.h"
 #include "tests/support/picture_fixtures.h"
 #include "tests/support/real_scene.h"
 #include "tests/support/temp_folder.h"
@@ -113,6 +114,15 @@ void BM_StartUp(benchmark::State& state) {
     state.counters["peak_MB"] = PeakMegabytes();
 }
 BENCHMARK(BM_StartUp)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
+
+// Choosing the density the scene is laid out for: the worst case tries every
+// density from the screen's own down to the one that fits (288 to 124 on a
+// 1080-line screen).
+void BM_SceneDensity(benchmark::State& state) {
+    const Screen screen{1920, static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
+    for (auto _ : state) benchmark::DoNotOptimize(SceneDensity(screen));
+}
+BENCHMARK(BM_SceneDensity)->Args({1080, 96})->Args({1080, 144})->Args({1080, 288})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace zelvato

@@ -1,10 +1,34 @@
 #include "screensaver/scene_form.h"
 
 #include "screensaver/stored_pictures.h"
+#include "toolkit/rounding.h"
 
 namespace zelvato {
 
 namespace {
+
+// The design bounds of the two pictures on the roof: the density the scene is
+// laid out for is chosen so that both stand within the screen.
+constexpr Rect kImgOkujoDesign{272, 8, 100, 100};
+constexpr Rect kImgKanbanDesign{408, 16, 450, 103};
+
+// The roof line. PlaceDesignedComponents places the building, the figure and
+// the signboard with these, and SceneDensity tries densities with them.
+int BuildingTop(const SceneScale& scale, int client_height) { return client_height - scale.ScaleDesign(490); }
+int FigureTop(const SceneScale& scale, int building_top, int figure_height) {
+    return scale.ScaleByHeight(5) + building_top - figure_height;
+}
+int SignboardTop(int building_top, int signboard_height) { return building_top - signboard_height; }
+
+// Whether the figure and the signboard stand at Top >= 0 when the scene is
+// laid out at `ppi`: the same load-time scaling (MulDiv) and the same steps.
+bool RoofWithinScreen(int screen_height, int ppi) {
+    const SceneScale scale = SceneScale::For(screen_height, ppi);
+    const int building_top = BuildingTop(scale, screen_height);
+    const int figure_height = scale.ScaleByHeight(MulDiv(kImgOkujoDesign.height, ppi, 96));
+    const int signboard_height = scale.ScaleByHeight(MulDiv(kImgKanbanDesign.height, ppi, 96));
+    return FigureTop(scale, building_top, figure_height) >= 0 && SignboardTop(building_top, signboard_height) >= 0;
+}
 
 TFont SceneFont(int height, bool bold, Pixel color) {
     TFont font;
@@ -84,14 +108,14 @@ void TElevatorScrForm::CreateDesignedComponents() {
 
     ImgOkujo = Create<TImage>("ImgOkujo");
     ImgOkujo->SetPicture(StoredPicture("ImgOkujo.bmp"));
-    ImgOkujo->SetBounds(272, 8, 100, 100);
+    ImgOkujo->SetBounds(kImgOkujoDesign.left, kImgOkujoDesign.top, kImgOkujoDesign.width, kImgOkujoDesign.height);
     ImgOkujo->SetStretch(true);
     ImgOkujo->SetProportional(true);
     ImgOkujo->SetTransparent(true);
 
     ImgKanban = Create<TImage>("ImgKanban");
     ImgKanban->SetPicture(StoredPicture("ImgKanban.jpg"));
-    ImgKanban->SetBounds(408, 16, 450, 103);
+    ImgKanban->SetBounds(kImgKanbanDesign.left, kImgKanbanDesign.top, kImgKanbanDesign.width, kImgKanbanDesign.height);
     ImgKanban->SetStretch(true);
 
     Label2 = Create<TLabel>("Label2");
@@ -135,7 +159,7 @@ void TElevatorScrForm::PlaceDesignedComponents(const Screen& screen) {
     ImgHaikei->SetHeight(scale_.ScaleDesign(515));
     ImgHaikei->SetWidth(scale_.ScaleDesign(620));
     ImgHaikei->SetLeft((Width() - ImgHaikei->Width()) / 2);  // C++ division truncates toward zero
-    ImgHaikei->SetTop(ClientHeight() - scale_.ScaleDesign(490));
+    ImgHaikei->SetTop(BuildingTop(scale_, ClientHeight()));
 
     ImgElv->SetWidth(scale_.ScaleByHeight(ImgElv->Width()));
     ImgElv->SetHeight(scale_.ScaleByHeight(ImgElv->Height()));
@@ -148,7 +172,7 @@ void TElevatorScrForm::PlaceDesignedComponents(const Screen& screen) {
     ImgOkujo->SetWidth(scale_.ScaleByHeight(ImgOkujo->Width()));
     ImgOkujo->SetHeight(scale_.ScaleByHeight(ImgOkujo->Height()));
     ImgOkujo->SetLeft(scale_.ScaleByHeight(25) + ImgHaikei->Left());
-    ImgOkujo->SetTop(scale_.ScaleByHeight(5) + ImgHaikei->Top() - ImgOkujo->Height());
+    ImgOkujo->SetTop(FigureTop(scale_, ImgHaikei->Top(), ImgOkujo->Height()));
 
     ImgHito->SetWidth(scale_.ScaleByHeight(ImgHito->Width()));
     ImgHito->SetHeight(scale_.ScaleByHeight(ImgHito->Height()));
@@ -156,7 +180,7 @@ void TElevatorScrForm::PlaceDesignedComponents(const Screen& screen) {
     ImgKanban->SetWidth(scale_.ScaleByHeight(ImgKanban->Width()));
     ImgKanban->SetHeight(scale_.ScaleByHeight(ImgKanban->Height()));
     ImgKanban->SetLeft(ImgOkujo->Left() + ImgOkujo->Width() + 5);
-    ImgKanban->SetTop(ImgHaikei->Top() - ImgKanban->Height());
+    ImgKanban->SetTop(SignboardTop(ImgHaikei->Top(), ImgKanban->Height()));
 
     Label2->SetLeft(Width() - Label2->Width() - 5);
     Label2->SetTop(Height() - Label2->Height() - 5);
@@ -166,9 +190,18 @@ void TElevatorScrForm::PlaceDesignedComponents(const Screen& screen) {
     }
 }
 
+int SceneDensity(const Screen& screen) {
+    const int ppi = screen.pixels_per_inch;
+    if (ppi <= 96 || RoofWithinScreen(screen.height, ppi)) return ppi;
+    for (int d = ppi - 1; d > 96; --d) {
+        if (RoofWithinScreen(screen.height, d)) return d;
+    }
+    return 96;
+}
+
 std::unique_ptr<TElevatorScrForm> LoadSceneForm(const FontEngine& fonts, TimerScheduler& timers, const Screen& screen) {
     auto form = std::make_unique<TElevatorScrForm>(fonts, timers);
-    form->ScaleForDensity(screen.pixels_per_inch);
+    form->ScaleForDensity(SceneDensity(screen));
     form->FormCreate(screen);
     return form;
 }

@@ -163,8 +163,14 @@ private:
     std::array<int, kFloors> floor_top_{};
 };
 
+// The pixel density the scene is laid out for on `screen`: its own, unless the
+// scene laid out at it would put the signboard or the rooftop figure above the
+// top of the screen (high densities on screens of common heights); then the
+// largest density below it, down to 96, at which both stand within the screen.
+int SceneDensity(const Screen& screen);
+
 // Loads the scene form for a screen as the application does: design bounds,
-// then density scaling, then FormCreate.
+// then density scaling at SceneDensity, then FormCreate.
 std::unique_ptr<TElevatorScrForm> LoadSceneForm(const FontEngine& fonts, TimerScheduler& timers, const Screen& screen);
 
 }  // namespace zelvato

@@ -190,16 +190,17 @@ def end_with_key(env, proc, key="F10"):
 
 # --- the cases ------------------------------------------------------------------
 
-def compare_with_lab_render(env, layout, pixels):
+def compare_with_lab_render(env, layout, pixels, dpi=96):
     """Where the native build is there too, its zelvato-lab renders the scene
-    for the same screen: the parts of the picture that do not move (signboard,
-    the building's floor-name column and roof) must come out the same."""
+    for the same screen and density: the parts of the picture that do not move
+    (signboard, the building's floor-name column and roof) must come out the
+    same."""
     lab = os.path.join(env.source, "build", "linux", "hosts", "headless", "zelvato-lab")
     if not os.access(lab, os.X_OK):
         log("no native zelvato-lab at %s: the comparison with its render is left out" % lab)
         return
     out = os.path.join(env.work, "lab-render.png")
-    subprocess.run([lab, "render", "--screen", "%dx%d" % SCREEN, "--seed", "1", "--seconds", "1", "--out", out,
+    subprocess.run([lab, "render", "--screen", "%dx%d@%d" % (*SCREEN, dpi), "--seed", "1", "--seconds", "1", "--out", out,
                     "--data", env.dist], check=True, timeout=120, stdout=subprocess.DEVNULL)
     lab_pixels = np.asarray(Image.open(out).convert("RGB")).astype(int)
     hl, ht, hw, hh = layout.rect("ImgHaikei")
@@ -612,6 +613,50 @@ def case_scene_high_dpi(env):
         log("signboard: difference %.1f at the 144 layout, %.1f at the 96 one" % (d, d96))
         check(d96 > d + 10, "the signboard shows where the 96 layout would put it as well")
         end_with_key(env, proc, "a")  # a plain key: WM_KEYDOWN, where F10 above is WM_SYSKEYDOWN
+    finally:
+        set_screen_dpi(env, None)
+
+
+def case_scene_density_fit(env):
+    """At 192 pixels per inch a 1920x1080 screen is too low for the scene laid
+    out at 192: it is laid out at the largest density that keeps the roof on
+    the screen. The signboard shows, as zelvato-lab renders 1920x1080@192, and
+    the car is seen whole when it stands at floor 5."""
+    set_screen_dpi(env, 192)
+    try:
+        layout = Layout(env)
+        check(layout.screen == "%dx%d@192" % SCREEN, "the probe sees %s after setting 192" % layout.screen)
+        sign = layout.rect("ImgKanban")
+        car_left, _, car_width, car_height = layout.rect("ImgElv")
+        at_floor5 = layout.floor_top[5] - car_height
+        check(sign[1] >= 0 and layout.rect("ImgOkujo")[1] >= 0 and at_floor5 >= 0,
+              "the layout puts the roof or floor 5 above the screen: signboard %s, car at floor 5 from row %d"
+              % (sign, at_floor5))
+        proc = start_scene(env, pointer=(30, 30))
+        wait_for_car(env, layout)
+        time.sleep(0.5)
+        pixels = env.shot("scene-192")
+        forms = os.path.join(env.source, "screensaver", "forms")
+        d = mean_difference(pixels, sign, os.path.join(forms, "ImgKanban.jpg"))
+        check(d < 12, "the signboard at %s does not show ImgKanban.jpg (difference %.1f)" % (sign, d))
+        compare_with_lab_render(env, layout, pixels, dpi=192)
+        # Floor 5 is served sooner or later: passengers arrive there and ride
+        # there. The car's lime face then shows just inside its frame, below
+        # row at_floor5, and all of it above floor 5's line.
+        frame = max(2, car_height // 8)
+        end = time.time() + 240
+        seen = None
+        while time.time() < end and seen is None:
+            span = car_span(env, layout)
+            if span and at_floor5 <= span[0] <= at_floor5 + frame and span[1] < layout.floor_top[5]:
+                seen = span
+            else:
+                time.sleep(0.1)
+        check(seen, "the car never showed at floor 5 (rows %d to %d) in four minutes"
+              % (at_floor5, layout.floor_top[5]))
+        env.shot("scene-192-floor5")
+        log("car at floor 5: lime rows %s, car from row %d" % (seen, at_floor5))
+        end_with_key(env, proc, "a")
     finally:
         set_screen_dpi(env, None)
 

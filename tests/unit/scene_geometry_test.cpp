@@ -2,6 +2,7 @@
 // components, the floor lines, the generated controls and the car's panel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <ostream>
 #include <string>
@@ -117,6 +118,101 @@ TEST(SceneScaleEdges, CreditLineEndsFivePixelsFromTheCorner) {
     EXPECT_GT(label.Width(), 0);
     EXPECT_EQ(label.Left() + label.Width(), 1920 - 5);
     EXPECT_EQ(label.Top() + label.Height(), 1080 - 5);
+}
+
+// The form laid out at exactly `ppi`, with no choice of density: how the
+// scene was laid out before densities were fitted to the screen.
+std::unique_ptr<TElevatorScrForm> LoadAtDensity(const FontEngine& fonts, TimerScheduler& timers, Screen screen,
+                                                int ppi) {
+    auto form = std::make_unique<TElevatorScrForm>(fonts, timers);
+    form->ScaleForDensity(ppi);
+    form->FormCreate(screen);
+    return form;
+}
+
+struct DensityRow {
+    Screen screen;
+    int density;  // the density the scene is laid out for
+    int kanban_top, okujo_top, floor5;
+};
+
+void PrintTo(const DensityRow& row, std::ostream* os) {
+    *os << row.screen.width << "x" << row.screen.height << "@" << row.screen.pixels_per_inch;
+}
+
+class SceneDensityFit : public ::testing::TestWithParam<DensityRow> {};
+
+TEST_P(SceneDensityFit, LaysTheSceneOutAtTheLargestDensityThatFits) {
+    const DensityRow& row = GetParam();
+    EXPECT_EQ(SceneDensity(row.screen), row.density);
+    Loaded l(row.screen);
+    const auto& f = *l.form;
+    EXPECT_EQ(f.PixelsPerInch(), row.density);
+    EXPECT_EQ(f.Scale().ScaleDpi, SceneScale::For(row.screen.height, row.density).ScaleDpi);
+    EXPECT_EQ(f.ImgKanban->Top(), row.kanban_top);
+    EXPECT_EQ(f.ImgOkujo->Top(), row.okujo_top);
+    EXPECT_EQ(f.FloorTop()[5], row.floor5);
+    // Largest: one density more, short of the screen's own, puts the roof
+    // above the screen.
+    if (row.density > 96 && row.density < row.screen.pixels_per_inch) {
+        TimerScheduler timers;
+        const auto over = LoadAtDensity(l.fonts, timers, row.screen, row.density + 1);
+        EXPECT_LT(std::min(over->ImgKanban->Top(), over->ImgOkujo->Top()), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, SceneDensityFit,
+    ::testing::Values(DensityRow{{1920, 1080, 96}, 96, 246, 257, 511},
+                      DensityRow{{1920, 1080, 120}, 120, 38, 50, 368},
+                      DensityRow{{1366, 768, 120}, 120, 27, 36, 262},
+                      DensityRow{{1920, 1080, 144}, 124, 3, 16, 344},
+                      DensityRow{{1920, 1080, 168}, 124, 3, 16, 344},
+                      DensityRow{{3840, 2160, 192}, 124, 6, 31, 689},
+                      DensityRow{{2880, 1800, 192}, 124, 5, 27, 574},
+                      DensityRow{{1024, 768, 144}, 124, 2, 11, 245},
+                      DensityRow{{1440, 900, 72}, 72, 379, 387, 544},
+                      // Too low for the roof even at 96: laid out at 96 as it is.
+                      DensityRow{{640, 480, 120}, 96, -113, -105, 75}),
+    [](const auto& info) {
+        const Screen& s = info.param.screen;
+        return std::to_string(s.width) + "x" + std::to_string(s.height) + "at" + std::to_string(s.pixels_per_inch);
+    });
+
+// Every control's bounds, font and caption, in creation order.
+std::string Snapshot(const TElevatorScrForm& form) {
+    std::string out;
+    for (const auto& c : form.Controls()) {
+        const Rect b = c->Bounds();
+        out += c->Name() + " " + std::to_string(b.left) + "," + std::to_string(b.top) + "," + std::to_string(b.width) +
+               "," + std::to_string(b.height);
+        if (const auto* text = dynamic_cast<const TextControl*>(c.get())) {
+            out += " " + std::to_string(text->Font().height) + " " + text->Caption();
+        }
+        out += "\n";
+    }
+    return out;
+}
+
+TEST(SceneDensityFit, RoofStandsWithinEveryScreenAndFittingLayoutsAreUnchanged) {
+    testing::FixedMetricFonts fonts;
+    for (const int height : {768, 900, 1050, 1080, 1440, 2160}) {
+        const int width = height * 16 / 9;
+        for (const int ppi : {96, 120, 121, 124, 125, 144, 168, 192, 240, 288}) {
+            SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height) + "@" + std::to_string(ppi));
+            TimerScheduler timers;
+            const auto form = LoadSceneForm(fonts, timers, Screen{width, height, ppi});
+            EXPECT_GE(form->ImgKanban->Top(), 0);
+            EXPECT_GE(form->ImgOkujo->Top(), 0);
+            EXPECT_GE(form->FloorTop()[5] - form->ImgElv->Height(), 0) << "the car at floor 5 is cut off";
+            EXPECT_GE(form->PixelsPerInch(), 96);
+            EXPECT_LE(form->PixelsPerInch(), ppi);
+            if (ppi == 96 || ppi == 120) {
+                TimerScheduler unfitted_timers;
+                EXPECT_EQ(Snapshot(*form), Snapshot(*LoadAtDensity(fonts, unfitted_timers, Screen{width, height, ppi}, ppi)));
+            }
+        }
+    }
 }
 
 struct ButtonRow {

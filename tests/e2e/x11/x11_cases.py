@@ -362,12 +362,18 @@ def case_bad_data(env):
           "lines %r" % lines)
     check(len(lines) == len(set(lines)), "a failure was reported twice: %r" % lines)
     check(run.alive(), "the run ended after the failures")
-    pixels = env.shot("missing-data")
-    sign = layout["ImgKanban"]
     lab = env.render(1024, 768, 2)
-    x, y, w, h = sign
-    check(int((np.abs(pixels[y:y + h, x:x + w].astype(int) - lab[y:y + h, x:x + w]).max(axis=2) > 0).sum()) == 0,
-          "the signboard is not drawn while the pictures are missing")
+    x, y, w, h = layout["ImgKanban"]
+
+    def signboard_differences():
+        pixels = env.grab((x, y, w, h))
+        return int((np.abs(pixels.astype(int) - lab[y:y + h, x:x + w]).max(axis=2) > 0).sum())
+    # The first frame follows the reports; under a sanitizer on a loaded
+    # machine it may come seconds later.
+    try:
+        wait_until("the signboard drawn while the pictures are missing", 30, lambda: signboard_differences() == 0)
+    finally:
+        env.shot("missing-data")
     run.end()
     host.close()
 

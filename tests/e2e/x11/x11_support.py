@@ -223,10 +223,11 @@ def compare_still_parts(env, pixels, origin, size, seed, data=None):
         check(differing == 0, "the %s differs from zelvato-lab's render in %d pixels" % (name, differing))
 
 
-def wait_for_still_parts(env, name, origin, size, seed, seconds=10, screen=SCREEN):
+def wait_for_still_parts(env, name, origin, size, seed, seconds=30, screen=SCREEN):
     """Waits until the screen (of `screen` size) shows the scene laid out for
     `size` (after a start or a resize), then compares and keeps the
-    screenshot."""
+    screenshot. The wait ends as soon as it shows; its limit is generous, for
+    a sanitizer build on a loaded machine."""
     whole = (0, 0) + tuple(screen)
 
     def shown():

@@ -4,11 +4,9 @@ namespace zelvato::installer {
 
 namespace {
 
-std::string Concat(std::string_view a, std::string_view b, int index = -1, std::string_view ext = {}) {
+std::string Concat(std::string_view a, std::string_view b) {
     std::string path(a);
     path += b;
-    if (index >= 0) path += std::to_string(index);
-    path += ext;
     return path;
 }
 
@@ -32,14 +30,16 @@ InstallPaths MakeInstallPaths(std::string_view source_dir, std::string_view win_
     // it begins with its own backslash; the installer's folder already ends in
     // one. Nothing is normalised, so the paths are the ones the system gets.
     InstallPaths p;
-    p.target_data_folder = Concat(win_dir, "\\ZelvatoData");
+    p.target_data_folder = Concat(Concat(win_dir, "\\"), kDataFolderName);
+    const std::string source_data = DataFolderIn(source_dir);
+    const std::string target_data = Concat(p.target_data_folder, "\\");
     for (int i = 0; i < kBackdropCount; ++i) {
-        p.backdrop_source[i] = Concat(source_dir, "ZelvatoData\\tenbo", i, ".jpg");
-        p.backdrop_target[i] = Concat(win_dir, "\\ZelvatoData\\tenbo", i, ".jpg");
+        p.backdrop_source[i] = DataPictureFile(source_data, DataPicture::Backdrop, i);
+        p.backdrop_target[i] = DataPictureFile(target_data, DataPicture::Backdrop, i);
     }
     for (int i = 0; i < kFigureCount; ++i) {
-        p.figure_source[i] = Concat(source_dir, "ZelvatoData\\Hito", i, ".bmp");
-        p.figure_target[i] = Concat(win_dir, "\\ZelvatoData\\Hito", i, ".bmp");
+        p.figure_source[i] = DataPictureFile(source_data, DataPicture::Figure, i);
+        p.figure_target[i] = DataPictureFile(target_data, DataPicture::Figure, i);
     }
     p.saver_source = Concat(source_dir, "Zelvato.scr");
     p.saver_target = Concat(win_dir, "\\Zelvato.scr");

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "toolkit/paths.h"
+#include "screensaver/data_set.h"
 
 namespace zelvato::installer {
 

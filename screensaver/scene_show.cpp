@@ -1,5 +1,6 @@
 // Showing the scene: the start state of the simulation, the backdrop
 // photograph and rooftop figure, and their change every twentieth Timer1 event.
+#include "screensaver/data_set.h"
 #include "screensaver/scene_form.h"
 #include "toolkit/paths.h"
 #include "toolkit/picture_loader.h"

@@ -31,20 +31,4 @@ std::string NativeFolder(std::string_view dir) {
     return folder;
 }
 
-std::string DataFolderIn(std::string_view dir) {
-    std::string folder(dir);
-    folder += "ZelvatoData";
-    folder += SeparatorOf(dir);
-    return folder;
-}
-
-std::string DataPictureFile(std::string_view data_folder, DataPicture kind, int index) {
-    const bool backdrop = kind == DataPicture::Backdrop;
-    std::string path(data_folder);
-    path += backdrop ? "tenbo" : "Hito";
-    path += std::to_string(index);
-    path += backdrop ? ".jpg" : ".bmp";
-    return path;
-}
-
 }  // namespace zelvato

@@ -21,7 +21,7 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 // The extension is what follows the last dot of the last path element, so a
-// dot in a folder name ("C:\My.Pictures\tenbo0") gives none.
+// dot in a folder name ("C:\My.Pictures\photo") gives none.
 Decoder DecoderFor(std::string_view path) {
     const std::size_t name = path.find_last_of("\\/:");
     const std::string_view file_name = name == std::string_view::npos ? path : path.substr(name + 1);

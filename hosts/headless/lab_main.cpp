@@ -12,6 +12,7 @@
 #include "hosts/headless/layout_report.h"
 #include "hosts/headless/png_writer.h"
 #include "hosts/headless/trace_report.h"
+#include "screensaver/data_set.h"
 #include "screensaver/scene_run.h"
 #include "toolkit/compositor.h"
 #include "toolkit/paths.h"

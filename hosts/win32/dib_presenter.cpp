@@ -1,5 +1,7 @@
 #include "hosts/win32/dib_presenter.h"
 
+#include "hosts/win32/dib_section.h"
+
 namespace zelvato::win32 {
 
 DibPresenter::DibPresenter() : memory_dc_(CreateCompatibleDC(nullptr)) {}
@@ -21,15 +23,7 @@ void DibPresenter::Release() {
 PixelView DibPresenter::Resize(int width, int height) {
     Release();
     if (width <= 0 || height <= 0) return {};
-    // Top-down 32-bit rows without padding: the layout of the toolkit's
-    // pixels (0x00RRGGBB is B, G, R, 0 in memory).
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    const BITMAPINFO info = TopDownDib32(width, height);
     void* bits = nullptr;
     section_ = CreateDIBSection(memory_dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (section_ == nullptr) return {};

@@ -4,35 +4,17 @@
 #include <cstdint>
 #include <vector>
 
+#include "hosts/win32/dib_section.h"
+#include "hosts/win32/gothic_faces.h"
 #include "hosts/win32/wide_text.h"
 
 namespace zelvato::win32 {
 
 namespace {
 
-// Japanese proportional Gothics first, then fixed-pitch ones: the faces that
-// can stand in for the scene's font, in order of likeness.
-const wchar_t* const kStandIns[] = {L"ＭＳ Ｐゴシック", L"MS PGothic", L"IPAPGothic", L"IPA Pゴシック",
-                                    L"VL PGothic",     L"Noto Sans CJK JP", L"Meiryo",  L"Yu Gothic",
-                                    L"MS UI Gothic",   L"ＭＳ ゴシック", L"MS Gothic", L"IPAGothic"};
-
 // A face stands in only if it really has the characters the scene shows:
 // the full notices, the count's unit and the lamps' arrows.
 const wchar_t kRequired[] = L"満員人↑↓B";
-
-int CALLBACK NoteFace(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
-    *reinterpret_cast<bool*>(found) = true;
-    return 0;
-}
-
-bool FaceInstalled(HDC dc, const std::wstring& face) {
-    LOGFONTW lf{};
-    lf.lfCharSet = DEFAULT_CHARSET;
-    lstrcpynW(lf.lfFaceName, face.c_str(), LF_FACESIZE);
-    bool found = false;
-    EnumFontFamiliesExW(dc, &lf, NoteFace, reinterpret_cast<LPARAM>(&found), 0);
-    return found;
-}
 
 HFONT MakeFont(const std::wstring& face, int height, bool bold) {
     return CreateFontW(height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
@@ -70,7 +52,7 @@ std::wstring GdiFonts::FaceFor(const std::string& requested) const {
     if (it != faces_.end()) return it->second;
     std::wstring chosen = Widen(requested);
     std::vector<std::wstring> candidates{chosen};
-    for (const wchar_t* face : kStandIns) candidates.emplace_back(face);
+    for (const wchar_t* face : GothicFaces()) candidates.emplace_back(face);
     for (const std::wstring& face : candidates) {
         if (FaceInstalled(dc_, face) && HasSceneCharacters(dc_, face)) {
             chosen = face;
@@ -110,13 +92,7 @@ TextMask GdiFonts::Render(const TFont& font, std::string_view utf8) const {
 
     // White text on black in a 32-bit DIB: a channel of each pixel is then
     // the coverage.
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = extent.width;
-    info.bmiHeader.biHeight = -extent.height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    const BITMAPINFO info = TopDownDib32(extent.width, extent.height);
     void* bits = nullptr;
     HBITMAP bitmap = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (bitmap == nullptr) {

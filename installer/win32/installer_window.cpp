@@ -1,7 +1,6 @@
 #include "installer/win32/installer_window.h"
 
-#include <cwchar>
-
+#include "hosts/win32/gothic_faces.h"
 #include "hosts/win32/wide_text.h"
 
 namespace zelvato::installer {
@@ -19,33 +18,12 @@ constexpr int kFirstControlId = 101;
 
 COLORREF ToColorRef(Pixel p) { return RGB(RedOf(p), GreenOf(p), BlueOf(p)); }
 
-// Proportional Japanese Gothic faces to use where the designed one is missing:
-// "ＭＳ Ｐゴシック" is an optional font outside Japanese editions of Windows,
-// and the font mapper's own pick for the charset may be a fixed-pitch face
-// that does not fit the captions into their buttons.
-constexpr const wchar_t* kFallbackFaces[] = {L"MS PGothic", L"Yu Gothic UI", L"Meiryo UI", L"Meiryo",
-                                             L"IPAPGothic", L"VL PGothic", L"Noto Sans CJK JP"};
-
-int CALLBACK NoteFaceFound(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
-    *reinterpret_cast<bool*>(found) = true;
-    return 0;
-}
-
-bool FaceInstalled(HDC dc, const std::wstring& face) {
-    LOGFONTW query{};
-    query.lfCharSet = DEFAULT_CHARSET;
-    wcsncpy(query.lfFaceName, face.c_str(), LF_FACESIZE - 1);
-    bool found = false;
-    EnumFontFamiliesExW(dc, &query, &NoteFaceFound, reinterpret_cast<LPARAM>(&found), 0);
-    return found;
-}
-
 std::wstring InstalledFace(const std::wstring& designed) {
     HDC screen = GetDC(nullptr);
     std::wstring face = designed;
-    if (!FaceInstalled(screen, designed)) {
-        for (const wchar_t* candidate : kFallbackFaces) {
-            if (FaceInstalled(screen, candidate)) {
+    if (!win32::FaceInstalled(screen, designed)) {
+        for (const wchar_t* candidate : win32::ProportionalGothicFaces()) {
+            if (win32::FaceInstalled(screen, candidate)) {
                 face = candidate;
                 break;
             }

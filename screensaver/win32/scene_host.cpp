@@ -16,6 +16,7 @@
 #include "hosts/win32/startup_error.h"
 #include "hosts/win32/wide_text.h"
 #include "hosts/win32/window_class.h"
+#include "screensaver/data_set.h"
 #include "screensaver/input_watch.h"
 #include "screensaver/scene_run.h"
 #include "toolkit/compositor.h"

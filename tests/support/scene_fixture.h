@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "screensaver/data_set.h"
 #include "screensaver/scene_run.h"
 #include "tests/support/picture_fixtures.h"
 #include "tests/support/recording.h"

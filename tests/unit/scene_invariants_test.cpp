@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "hosts/headless/trace_report.h"
+#include "screensaver/data_set.h"
 #include "tests/support/scene_fixture.h"
 
 namespace zelvato {

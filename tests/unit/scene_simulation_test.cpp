@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "screensaver/data_set.h"
 #include "tests/support/scene_fixture.h"
 
 namespace zelvato {

@@ -5,7 +5,7 @@
 #
 #   bench/wine_memory.sh [BUILD_DIR] [WxH ...]   default: build/windows 1920x1080 3840x2160
 #
-# Needs the Windows build (the distribution folder dist/windows).
+# Needs the Windows build (its distribution folder BUILD_DIR/dist/windows).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 build=${1:-build/windows}
@@ -23,7 +23,7 @@ trap 'wineserver -k >/dev/null 2>&1 || true; zelvato_xvfb_stop' EXIT
 printf '%-10s %10s %10s\n' screen "peak MB" "end MB"
 for size in "${sizes[@]}"; do
     zelvato_xvfb_start "${size}x24" >/dev/null
-    wine dist/windows/Zelvato.scr /s &
+    wine "$build/dist/windows/Zelvato.scr" /s &
     pid=$!
     sleep "$seconds"
     peak=$(awk '/^VmHWM:/ {print $2}' "/proc/$pid/status")

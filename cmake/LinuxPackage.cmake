@@ -1,7 +1,7 @@
 # Installing the Linux program and packing it as a Debian package.
 #
 #   cmake --install build/linux --prefix /usr/local     # or any prefix
-#   cmake --build --preset linux --target zelvato-deb   # dist/zelvato_<version>_amd64.deb
+#   cmake --build --preset linux --target zelvato-deb   # build/linux/dist/zelvato_<version>_amd64.deb
 #   cpack --config build/linux/CPackConfig.cmake        # the same, after a build
 #
 # The layout under the prefix is what XScreenSaver and the desktop look for:
@@ -12,6 +12,12 @@
 #   share/applications/zelvato.desktop      the window mode in the desktop's menus
 #   share/icons/hicolor/*/apps/zelvato.png  its icon
 #   share/man/man6/zelvato.6.gz             the manual page
+#   share/doc/zelvato/                      copyright and changelog.gz
+#
+# Two builds of one commit give the same package, byte for byte: the program
+# is built without the build's paths (Hardening.cmake), every file is stamped
+# with the commit's time (scripts/lib/source-date-epoch.sh) and the manual
+# page and changelog are compressed without a time stamp.
 set(x11_dir ${PROJECT_SOURCE_DIR}/screensaver/x11)
 
 install(TARGETS zelvato RUNTIME DESTINATION libexec/xscreensaver)
@@ -31,15 +37,21 @@ install(FILES ${ZELVATO_ICON_DIR}/zelvato-48.png DESTINATION share/icons/hicolor
 install(FILES ${ZELVATO_ICON_DIR}/zelvato-256.png DESTINATION share/icons/hicolor/256x256/apps RENAME zelvato.png)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION share/doc/zelvato RENAME copyright)
 
-# The manual page with its version, compressed as Debian keeps them (-n: no
-# time stamp, so the package is the same from one build to the next).
+# The manual page with its version and the changelog, compressed as Debian
+# keeps them (-n: no time stamp, so the package is the same from one build to
+# the next).
 set(ZELVATO_VERSION ${PROJECT_VERSION})
 configure_file(${x11_dir}/zelvato.6 ${CMAKE_BINARY_DIR}/man/zelvato.6 @ONLY)
+configure_file(${x11_dir}/changelog ${CMAKE_BINARY_DIR}/doc/changelog COPYONLY)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/man/zelvato.6.gz
   COMMAND gzip -9nf -k ${CMAKE_BINARY_DIR}/man/zelvato.6
   DEPENDS ${CMAKE_BINARY_DIR}/man/zelvato.6 VERBATIM)
-add_custom_target(zelvato-man ALL DEPENDS ${CMAKE_BINARY_DIR}/man/zelvato.6.gz)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/doc/changelog.gz
+  COMMAND gzip -9nf -k ${CMAKE_BINARY_DIR}/doc/changelog
+  DEPENDS ${CMAKE_BINARY_DIR}/doc/changelog VERBATIM)
+add_custom_target(zelvato-man ALL DEPENDS ${CMAKE_BINARY_DIR}/man/zelvato.6.gz ${CMAKE_BINARY_DIR}/doc/changelog.gz)
 install(FILES ${CMAKE_BINARY_DIR}/man/zelvato.6.gz DESTINATION share/man/man6)
+install(FILES ${CMAKE_BINARY_DIR}/doc/changelog.gz DESTINATION share/doc/zelvato)
 
 # The Debian package. Its library dependencies are read from the program by
 # dpkg-shlibdeps; the Japanese font the scene's texts need is no library, so
@@ -61,8 +73,16 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xscreensaver")
-set(CPACK_OUTPUT_FILE_PREFIX ${PROJECT_SOURCE_DIR}/dist)
+set(CPACK_OUTPUT_FILE_PREFIX ${CMAKE_BINARY_DIR}/dist)
 set(CPACK_STRIP_FILES ON)
+# Folders as Debian has them, whatever the builder's umask.
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+# Staged programs stripped as Debian strips them, every staged file stamped
+# with the commit's time (DebStage.cmake).
+set(CPACK_ZELVATO_SOURCE_DIR ${PROJECT_SOURCE_DIR})
+set(CPACK_ZELVATO_STRIP ${CMAKE_STRIP})
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/DebStage.cmake)
 # cpack installs what is built and builds nothing itself: the build runs it
 # (below), and a cpack that built "all" again would run itself again.
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY TRUE)
@@ -70,15 +90,17 @@ include(CPack)
 
 # The normal build makes the package too, again only when something in it
 # changed. Not for the sanitizer build: its program is not one to ship.
-set(ZELVATO_DEB ${PROJECT_SOURCE_DIR}/dist/zelvato_${PROJECT_VERSION}_amd64.deb)
+set(ZELVATO_DEB ${CMAKE_BINARY_DIR}/dist/zelvato_${PROJECT_VERSION}_amd64.deb)
 if(NOT CMAKE_CXX_FLAGS MATCHES "sanitize")
   file(GLOB package_data CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data/ZelvatoData/*)
   add_custom_command(OUTPUT ${ZELVATO_DEB}
-    COMMAND sh -c "\"$0\" --config \"$1\" >\"$2\" 2>&1 || { cat \"$2\"; exit 1; }"
+    COMMAND sh -c "SOURCE_DATE_EPOCH=$(\"$3\") \"$0\" --config \"$1\" >\"$2\" 2>&1 || { cat \"$2\"; exit 1; }"
             ${CMAKE_CPACK_COMMAND} ${CMAKE_BINARY_DIR}/CPackConfig.cmake ${CMAKE_BINARY_DIR}/cpack.log
+            ${PROJECT_SOURCE_DIR}/scripts/lib/source-date-epoch.sh
     DEPENDS zelvato zelvato-man ${package_data} ${x11_dir}/zelvato.xml ${x11_dir}/zelvato.desktop
             ${ZELVATO_ICON_DIR}/zelvato-48.png ${ZELVATO_ICON_DIR}/zelvato-256.png ${PROJECT_SOURCE_DIR}/LICENSE
-            ${PROJECT_SOURCE_DIR}/cmake/LinuxPackage.cmake
+            ${CMAKE_BINARY_DIR}/doc/changelog.gz
+            ${PROJECT_SOURCE_DIR}/cmake/LinuxPackage.cmake ${PROJECT_SOURCE_DIR}/cmake/DebStage.cmake
     COMMENT "Packing ${ZELVATO_DEB}" VERBATIM)
   add_custom_target(zelvato-deb ALL DEPENDS ${ZELVATO_DEB})
 endif()

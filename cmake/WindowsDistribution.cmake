@@ -1,8 +1,9 @@
-# The Windows distribution: the folder dist/windows laid out as the installer
-# expects to find it beside itself (the two programs, the readme and the data
-# folder), and the zip a user downloads, packed from that folder.
-set(dist_windows ${PROJECT_SOURCE_DIR}/dist/windows)
-set(dist_zip ${PROJECT_SOURCE_DIR}/dist/Zelvato-${PROJECT_VERSION}-windows.zip)
+# The Windows distribution, made in the build folder (build/windows/dist): the
+# folder dist/windows laid out as the installer expects to find it beside
+# itself (the two programs, the readme and the data folder), and the zip a
+# user downloads, packed from that folder.
+set(dist_windows ${CMAKE_BINARY_DIR}/dist/windows)
+set(dist_zip ${CMAKE_BINARY_DIR}/dist/Zelvato-${PROJECT_VERSION}-windows.zip)
 file(GLOB dist_data CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/data/ZelvatoData/*.jpg ${PROJECT_SOURCE_DIR}/data/ZelvatoData/*.bmp)
 set(dist_readme ${PROJECT_SOURCE_DIR}/data/ReadMe.txt)

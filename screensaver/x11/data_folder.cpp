@@ -15,20 +15,18 @@ std::string Normal(const std::string& path) {
 }  // namespace
 
 std::vector<std::string> DataFolderCandidates(const std::optional<std::string>& data_option,
-                                              std::string_view program_dir, std::string_view source_data_dir) {
+                                              std::string_view program_dir) {
     if (data_option) return {NativeFolder(*data_option)};
     std::vector<std::string> places;
     const std::string dir = NativeFolder(program_dir);
     places.push_back(Normal(dir + "../share/zelvato/ZelvatoData/"));
     places.push_back(Normal(dir + "../../share/zelvato/ZelvatoData/"));
-    if (!source_data_dir.empty()) places.push_back(NativeFolder(source_data_dir));
     return places;
 }
 
 std::string ResolveDataFolder(const std::optional<std::string>& data_option, std::string_view program_dir,
-                              std::string_view source_data_dir,
                               const std::function<bool(const std::string&)>& is_folder) {
-    const std::vector<std::string> places = DataFolderCandidates(data_option, program_dir, source_data_dir);
+    const std::vector<std::string> places = DataFolderCandidates(data_option, program_dir);
     for (const std::string& place : places) {
         if (is_folder(place)) return place;
     }

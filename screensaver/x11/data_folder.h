@@ -16,19 +16,20 @@ namespace zelvato::x11 {
 //   2. the installed data, <prefix>/share/zelvato/ZelvatoData, relative to
 //      the program's own folder: the program is installed as
 //      <prefix>/bin/zelvato and <prefix>/libexec/xscreensaver/zelvato, so
-//      both ../share and ../../share are tried (a relocated install works);
-//   3. the source tree's data/ZelvatoData, for a program run from its build
-//      folder (empty when unknown).
+//      both ../share and ../../share are tried (a relocated install works).
+// Nothing else: the program knows no folder of the machine it was built on.
+// The build folder lays itself out the same way (a link to the source tree's
+// pictures beside the program's folder), so a program run from there finds
+// them by this same rule.
 // program_dir ends in '/' (toolkit/paths.h NativeDataDir of the resolved
 // program path); the paths are normalised lexically, which is right because
 // a resolved program path holds no symbolic link.
 std::vector<std::string> DataFolderCandidates(const std::optional<std::string>& data_option,
-                                              std::string_view program_dir, std::string_view source_data_dir);
+                                              std::string_view program_dir);
 
 // The first candidate that is_folder accepts; when none is, the first one,
 // so the scene's messages name the place the pictures were expected.
 std::string ResolveDataFolder(const std::optional<std::string>& data_option, std::string_view program_dir,
-                              std::string_view source_data_dir,
                               const std::function<bool(const std::string&)>& is_folder);
 
 }  // namespace zelvato::x11

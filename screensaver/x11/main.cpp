@@ -30,9 +30,6 @@
 #ifndef ZELVATO_VERSION
 #define ZELVATO_VERSION "0"
 #endif
-#ifndef ZELVATO_SOURCE_DATA_DIR
-#define ZELVATO_SOURCE_DATA_DIR ""
-#endif
 
 namespace {
 
@@ -115,7 +112,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     const std::string data_folder =
-        ResolveDataFolder(options.data_dir, ProgramDir(argv[0]), ZELVATO_SOURCE_DATA_DIR, IsFolder);
+        ResolveDataFolder(options.data_dir, ProgramDir(argv[0]), IsFolder);
     try {
         return Run(options, data_folder);
     } catch (const std::exception& error) {

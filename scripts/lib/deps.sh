@@ -3,20 +3,21 @@
 # missing (one apt-get update first). Sourced by scripts/run and scripts/test.
 
 # What building the native programs needs (the linux preset also builds
-# the tests' programs): scripts/run installs these.
+# the tests' programs, and reads the end-to-end cases from their Python
+# harnesses, which import numpy): scripts/run installs these.
 zelvato_build_packages=(
     build-essential cmake pkg-config
     libjpeg62-turbo-dev libpng-dev libfreetype-dev libfontconfig-dev
     googletest libgtest-dev
     fonts-ipafont-gothic fonts-dejavu-core
-    python3 python3-pil
+    python3 python3-pil python3-numpy
     libx11-dev libxext-dev libxtst-dev libxfixes-dev
     x11-utils dpkg-dev fakeroot
 )
 # And what running every native test and benchmark needs besides.
 zelvato_native_packages=(
     "${zelvato_build_packages[@]}"
-    libbenchmark-dev python3-numpy
+    libbenchmark-dev lintian
     xvfb xauth x11-xserver-utils xdotool xscreensaver
     xserver-xorg-core xserver-xorg-video-dummy
 )

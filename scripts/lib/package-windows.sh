@@ -6,8 +6,8 @@
 #
 # The folder must hold what the installer expects beside itself; a folder
 # missing any of it is refused rather than packed. Entries are sorted and
-# their times set to SOURCE_DATE_EPOCH (default: the last commit's time), so
-# the same folder always gives the same zip.
+# their times set to the package time (source-date-epoch.sh: SOURCE_DATE_EPOCH,
+# else the last commit's time), so the same folder always gives the same zip.
 set -euo pipefail
 
 if (($# != 3)); then
@@ -31,7 +31,7 @@ if ((${#missing[@]} > 0)); then
 fi
 
 script_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-epoch=${SOURCE_DATE_EPOCH:-$(git -C "$script_dir" log -1 --format=%ct 2>/dev/null || echo 946684800)}
+epoch=$("$script_dir/source-date-epoch.sh")
 
 zip_dir=$(dirname "$zip_path")
 mkdir -p "$zip_dir"
@@ -41,6 +41,8 @@ trap 'rm -rf "$stage"' EXIT
 
 mkdir "$stage/$top"
 cp -R "$dist"/. "$stage/$top"/
+# Modes as the zip records them, whatever the builder's umask.
+chmod -R u=rwX,go=rX "$stage/$top"
 find "$stage/$top" -exec touch -h -d "@$epoch" {} +
 (
     cd "$stage"

@@ -19,12 +19,12 @@ source scripts/lib/wine-env.sh build/windows
 zelvato_wine_init
 
 if [[ -n ${DISPLAY:-} ]]; then
-    echo "Running dist/windows/Zelvato.scr /s under Wine: press a key or move the mouse to end it."
-    exec wine dist/windows/Zelvato.scr /s
+    echo "Running build/windows/dist/windows/Zelvato.scr /s under Wine: press a key or move the mouse to end it."
+    exec wine build/windows/dist/windows/Zelvato.scr /s
 fi
 
 zelvato_xvfb_start 1920x1080x24
-wine dist/windows/Zelvato.scr /s &
+wine build/windows/dist/windows/Zelvato.scr /s &
 saver=$!
 sleep 8
 import -window root out/zelvato-windows.png

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
-"""The end-to-end cases of Zelvato.scr under Wine. run_e2e.sh prepares the
-Wine prefix and a private Xvfb (1920x1080) and calls one case by name; for
+"""The end-to-end cases of Zelvato.scr under Wine, each a case_ function
+(e2e_common.py: CTest reads them from here). run_case.sh prepares the Wine
+prefix and a private Xvfb (1920x1080) and calls one case by name; for
 two_monitors the X server shows two monitors instead (SECOND_MONITOR).
 
 Every case starts the real program from the distribution folder (or a copy
@@ -8,7 +9,6 @@ of it with parts missing), observes it from outside (zelvato-probe for
 windows and message boxes, the X screen for pixels, xdotool for real input)
 and fails with a message naming what it expected and what it saw."""
 
-import argparse
 import os
 import re
 import shutil
@@ -21,7 +21,8 @@ from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import xscreen  # noqa: E402
-from e2e_common import Failure, ScreenShots, check, log, run_case  # noqa: E402
+from e2e_common import (NO_SERVER, Failure, ScreenShots, check, log, needs, run_main, two_monitors,  # noqa: E402
+                        xvfb)
 
 WM_CLOSE = 0x0010
 WM_MOUSEMOVE = 0x0200
@@ -30,7 +31,7 @@ WM_SYSCOMMAND = 0x0112
 SCENE_CLASS = "TElevatorScrForm"
 BLANK_CLASS = "ZelvatoBlankMonitor"
 SCREEN = (1920, 1080)
-# The second monitor of the two_monitors case as run_e2e.sh sets it up:
+# The second monitor of the two_monitors case as its `needs` sets it up:
 # left, top, width, height, right of the primary, less high than it.
 SECOND_MONITOR = (1920, 0, 1280, 1024)
 
@@ -45,6 +46,20 @@ class Env(ScreenShots):
         self.started = []
         self.screen_size = SCREEN
         check(os.path.isfile(self.scr), "no Zelvato.scr in the distribution folder " + self.dist)
+        self.unmanage_windows()
+
+    def unmanage_windows(self):
+        """The X servers here run no window manager, and Wine waits up to two
+        seconds for one to withdraw every full-screen window it takes down.
+        Unmanaged windows go at once, as they do on Windows, so a case can tell
+        how fast the program ends. Set once in the prefix."""
+        stamp = os.path.join(os.environ["WINEPREFIX"], ".zelvato-unmanaged")
+        if os.path.exists(stamp):
+            return
+        subprocess.run(["wine", "reg", "add", "HKCU\\Software\\Wine\\X11 Driver", "/v", "Managed", "/t", "REG_SZ",
+                        "/d", "N", "/f"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True, timeout=120)
+        subprocess.run(["wineserver", "-w"], check=True, timeout=120)
+        open(stamp, "w").close()
 
     # --- Wine and the probe -------------------------------------------------
 
@@ -72,7 +87,7 @@ class Env(ScreenShots):
         self.started.append(proc)
         return proc
 
-    def stop_all(self):
+    def finish(self):
         for proc in self.started:
             if proc.poll() is None:
                 proc.kill()
@@ -529,6 +544,7 @@ def case_syscommand_and_close(env):
     check(rc == 0, "SC_CLOSE ended the program with %s, not 0" % rc)
 
 
+@needs(server=two_monitors("%dx%d" % SCREEN, "%dx%d" % SECOND_MONITOR[2:]))
 def case_two_monitors(env):
     """Two monitors: the scene fills the primary and a black window the other
     one, to its edges. A key while the pointer is on the other monitor, a
@@ -830,11 +846,12 @@ def case_display_power(env):
     end_with_key(env, proc, "a")
 
 
+@needs(server=NO_SERVER)
 def case_program_file(env):
-    """Zelvato.scr needs no DLL beyond Windows' own, is a GUI program, and
-    carries its resources: the name the display settings list (string 1), the
-    icon, version information, and a manifest declaring per-monitor DPI
-    awareness."""
+    """Zelvato.scr needs no DLL beyond Windows' own, is a GUI program built
+    for ASLR (high-entropy) and DEP, and carries its resources: the name the
+    display settings list (string 1), the icon, version information, and a
+    manifest declaring per-monitor DPI awareness."""
     out = subprocess.run(["x86_64-w64-mingw32-objdump", "-p", env.scr], stdout=subprocess.PIPE, check=True,
                          timeout=60).stdout.decode()
     dlls = sorted(set(re.findall(r"DLL Name: (\S+)", out)))
@@ -844,6 +861,8 @@ def case_program_file(env):
     foreign = [d for d in dlls if d.lower() not in system]
     check(not foreign, "Zelvato.scr needs DLLs that Windows does not have: %s" % foreign)
     check("Subsystem\t\t00000002" in out, "Zelvato.scr is not a Windows GUI program")
+    for flag in ("HIGH_ENTROPY_VA", "DYNAMIC_BASE", "NX_COMPAT"):
+        check(re.search(r"^\s+%s$" % flag, out, re.M), "Zelvato.scr is not built with %s" % flag)
     rc, values = env.probe("resources", env.winpath(env.scr))
     check(rc == 0, "the probe could not read the resources")
     check(first(values, "string1") == "Zelvato", "string 1 is %r, not the screen saver's name" % first(values, "string1"))
@@ -856,21 +875,5 @@ def case_program_file(env):
     check(re.match(r"^\d+\.\d+\.\d+\.\d+$", first(values, "file_version", "")), "no file version")
 
 
-CASES = {name[len("case_"):]: fn for name, fn in globals().items() if name.startswith("case_")}
-
-
-def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("case", choices=sorted(CASES))
-    ap.add_argument("--dist", required=True)
-    ap.add_argument("--probe", required=True)
-    ap.add_argument("--work", required=True)
-    ap.add_argument("--source", required=True)
-    args = ap.parse_args()
-    os.makedirs(args.work, exist_ok=True)
-    env = Env(args)
-    return run_case(args.case, CASES[args.case], env, env.stop_all)
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    run_main(globals(), Env, ["dist", "probe"], xvfb("%dx%dx24" % SCREEN))

@@ -1,8 +1,18 @@
-"""What the end-to-end harnesses of both platforms share: failing a case with
-a message, the log, the X screen's pixels (kept as PNGs in the case's work
-folder), and running one case by name with the clean-up every case needs."""
+"""What the end-to-end harnesses share (the Windows programs under Wine in
+e2e_cases.py and installer/installer_cases.py, the Linux program in
+x11/x11_cases.py): failing a case with a message, the log, the X screen's
+pixels (kept as PNGs in the case's work folder), what each case needs around
+it, and the harness's main.
 
+A harness is its own list of cases: every function named case_NAME is the
+case NAME. CTest reads the list at configure time (`HARNESS --list`, see
+e2e_tests.cmake) and runs each case through run_case.sh, which asks the
+harness for the case's X server (`HARNESS --server NAME`), starts it, and
+calls `HARNESS NAME --work DIR --source DIR OPTIONS...`."""
+
+import argparse
 import os
+import sys
 import time
 
 from PIL import Image
@@ -68,3 +78,85 @@ def run_case(name, case, env, finish):
         env.close_screen()
     log("PASS " + name)
     return 0
+
+
+# --- what a case needs around it ------------------------------------------------
+
+def xvfb(geometry):
+    """An Xvfb of one screen, WxHxDEPTH."""
+    return ("xvfb", geometry)
+
+
+def two_monitors(primary, secondary):
+    """X.Org with its dummy driver: one screen of two monitors side by side,
+    each WxH, the primary on the left (scripts/lib/x-server.sh)."""
+    return ("two-monitors", primary, secondary)
+
+
+NO_SERVER = ("none",)
+
+
+def needs(server=None, main_build_only=False, lock=None):
+    """Marks a case: the X server it runs on, when not the harness's own
+    (SERVER); whether it runs only in the main native build (not the
+    sanitizer build), and a lock it holds against the other cases holding
+    that lock (CTest's RESOURCE_LOCK)."""
+    def mark(case):
+        if server is not None:
+            case.x_server = server
+        case.main_build_only = main_build_only
+        case.lock = lock
+        return case
+    return mark
+
+
+def cases_of(namespace):
+    return {name[len("case_"):]: value for name, value in namespace.items()
+            if name.startswith("case_") and callable(value)}
+
+
+def listing_line(name, case):
+    """NAME, then main-build-only and lock=LOCK where they apply."""
+    words = [name]
+    if getattr(case, "main_build_only", False):
+        words.append("main-build-only")
+    if getattr(case, "lock", None):
+        words.append("lock=" + case.lock)
+    return " ".join(words)
+
+
+def main(namespace, make_env, options, server):
+    """The main of every harness. namespace: the harness module's globals
+    (its case_ functions and its __doc__); make_env(args) makes the case's Env,
+    whose finish() ends what the case started; options: the harness's own
+    options, each required to run a case; server: its cases' X server unless a
+    case says otherwise."""
+    cases = cases_of(namespace)
+    ap = argparse.ArgumentParser(description=(namespace.get("__doc__") or "").split("\n\n")[0])
+    ap.add_argument("case", nargs="?", choices=sorted(cases))
+    ap.add_argument("--list", action="store_true", help="print the cases, one a line, and what CTest needs of them")
+    ap.add_argument("--server", action="store_true", help="print the X server the case runs on")
+    ap.add_argument("--work", help="the case's own folder, made afresh")
+    ap.add_argument("--source", help="the source tree")
+    for option in options:
+        ap.add_argument("--" + option)
+    args = ap.parse_args()
+    if args.list:
+        for name in sorted(cases):
+            print(listing_line(name, cases[name]))
+        return 0
+    if args.case is None:
+        ap.error("name a case, or --list")
+    if args.server:
+        print(" ".join(getattr(cases[args.case], "x_server", server)))
+        return 0
+    missing = [o for o in ["work", "source", *options] if getattr(args, o.replace("-", "_")) is None]
+    if missing:
+        ap.error("running a case needs --" + ", --".join(missing))
+    os.makedirs(args.work, exist_ok=True)
+    env = make_env(args)
+    return run_case(args.case, cases[args.case], env, env.finish)
+
+
+def run_main(namespace, make_env, options, server):
+    sys.exit(main(namespace, make_env, options, server))

@@ -116,45 +116,43 @@ TEST(X11DataFolder, PlacesInOrder) {
     const struct {
         std::optional<std::string> data;
         std::string program_dir;
-        std::string source;
         std::set<std::string> existing;
         std::string found;
     } cases[] = {
         // --data is the folder of the pictures itself, taken even when missing.
-        {"/srv/pics", "/usr/bin/", "/src/data/ZelvatoData/", {"/usr/share/zelvato/ZelvatoData/"}, "/srv/pics/"},
-        {"rel//", "/usr/bin/", "", {}, "rel/"},
+        {"/srv/pics", "/usr/bin/", {"/usr/share/zelvato/ZelvatoData/"}, "/srv/pics/"},
+        {"rel//", "/usr/bin/", {}, "rel/"},
         // Installed: <prefix>/bin/zelvato and <prefix>/libexec/xscreensaver/zelvato.
-        {std::nullopt, "/usr/bin/", "/src/data/ZelvatoData/", {"/usr/share/zelvato/ZelvatoData/"},
-         "/usr/share/zelvato/ZelvatoData/"},
-        {std::nullopt, "/usr/libexec/xscreensaver/", "/src/data/ZelvatoData/", {"/usr/share/zelvato/ZelvatoData/"},
+        {std::nullopt, "/usr/bin/", {"/usr/share/zelvato/ZelvatoData/"}, "/usr/share/zelvato/ZelvatoData/"},
+        {std::nullopt, "/usr/libexec/xscreensaver/", {"/usr/share/zelvato/ZelvatoData/"},
          "/usr/share/zelvato/ZelvatoData/"},
         // A relocated install finds its own data, not the system's.
         {std::nullopt,
          "/opt/z/libexec/xscreensaver/",
-         "",
          {"/usr/share/zelvato/ZelvatoData/", "/opt/z/share/zelvato/ZelvatoData/"},
          "/opt/z/share/zelvato/ZelvatoData/"},
         // ../share before ../../share.
-        {std::nullopt, "/a/b/", "", {"/a/share/zelvato/ZelvatoData/", "/share/zelvato/ZelvatoData/"},
+        {std::nullopt, "/a/b/", {"/a/share/zelvato/ZelvatoData/", "/share/zelvato/ZelvatoData/"},
          "/a/share/zelvato/ZelvatoData/"},
-        // A build folder: the source tree's pictures.
-        {std::nullopt, "/src/build/linux/screensaver/x11/", "/src/data/ZelvatoData/", {"/src/data/ZelvatoData/"},
-         "/src/data/ZelvatoData/"},
+        // A build folder, laid out as an install: the link beside the program's folder.
+        {std::nullopt, "/src/build/linux/screensaver/x11/", {"/src/build/linux/screensaver/share/zelvato/ZelvatoData/"},
+         "/src/build/linux/screensaver/share/zelvato/ZelvatoData/"},
+        // A copy of the program elsewhere never reads the source tree it was built from.
+        {std::nullopt, "/home/u/bin/", {"/src/data/ZelvatoData/"}, "/home/u/share/zelvato/ZelvatoData/"},
         // Nowhere: the installed place, so the messages name where they belong.
-        {std::nullopt, "/usr/bin/", "/src/data/ZelvatoData/", {}, "/usr/share/zelvato/ZelvatoData/"},
-        {std::nullopt, "./", "", {}, "../share/zelvato/ZelvatoData/"},
+        {std::nullopt, "/usr/bin/", {}, "/usr/share/zelvato/ZelvatoData/"},
+        {std::nullopt, "./", {}, "../share/zelvato/ZelvatoData/"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.program_dir + " " + c.data.value_or("-"));
         const auto is_folder = [&](const std::string& p) { return c.existing.count(p) > 0; };
-        EXPECT_EQ(ResolveDataFolder(c.data, c.program_dir, c.source, is_folder), c.found);
+        EXPECT_EQ(ResolveDataFolder(c.data, c.program_dir, is_folder), c.found);
     }
 }
 
 TEST(X11DataFolder, CandidatesWithoutOption) {
-    EXPECT_EQ(DataFolderCandidates(std::nullopt, "/usr/libexec/xscreensaver/", "/src/data/ZelvatoData"),
-              (std::vector<std::string>{"/usr/libexec/share/zelvato/ZelvatoData/", "/usr/share/zelvato/ZelvatoData/",
-                                        "/src/data/ZelvatoData/"}));
+    EXPECT_EQ(DataFolderCandidates(std::nullopt, "/usr/libexec/xscreensaver/"),
+              (std::vector<std::string>{"/usr/libexec/share/zelvato/ZelvatoData/", "/usr/share/zelvato/ZelvatoData/"}));
 }
 
 TEST(X11ViewChoice, LowWindowsShowTheStill) {

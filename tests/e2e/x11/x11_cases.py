@@ -1,6 +1,8 @@
 #!/usr/bin/python3
-"""The end-to-end cases of the Linux program zelvato. run_x11_e2e.sh starts a
-private Xvfb (1280x1024, 24 bits) and calls one case by name.
+"""The end-to-end cases of the Linux program zelvato, each a case_ function
+(e2e_common.py: CTest reads them from here). run_case.sh starts a private
+Xvfb (1280x1024, 24 bits, or what the case's `needs` names) and calls one
+case by name.
 
 Every case runs the real program (as built, installed with cmake --install,
 or installed from the Debian package), observes it from outside (the X
@@ -10,7 +12,6 @@ message naming what it expected and what it saw. The scene's still parts are
 compared with zelvato-lab's render of the same size and seed: the same
 compositor and fonts draw both, so they must be equal pixel for pixel."""
 
-import argparse
 import glob
 import os
 import pwd
@@ -28,7 +29,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from x11_support import (CYAN, MAGENTA, SCREEN, Env, Failure, Host, Run, car_moves, car_top, check,  # noqa: E402
                          compare_still_parts, log, mean_difference_to_still, record, shm_segments_of,
                          wait_for_still_parts, wait_until, window_shows)
-from e2e_common import run_case  # noqa: E402 - x11_support put the shared folder on the path
+from e2e_common import needs, run_main, two_monitors, xvfb  # noqa: E402 - x11_support put the shared folder on the path
 
 VERSION_DEB = "zelvato_*_amd64.deb"
 
@@ -300,6 +301,8 @@ def xrandr(*args):
     time.sleep(0.3)
 
 
+# Monitors switched off and on need RandR outputs that Xvfb does not have.
+@needs(server=two_monitors("1280x1024", "800x600"))
 def case_root_resize(env):
     """On a screen of two monitors side by side (X.Org's dummy driver,
     1280x1024 and 800x600, so the screen is 2080x1024), --root lays the scene
@@ -391,8 +394,8 @@ def case_bad_data(env):
 
 
 def deb_file(env):
-    debs = sorted(glob.glob(os.path.join(env.source, "dist", VERSION_DEB)))
-    check(debs, "no %s in dist/: the normal build makes it" % VERSION_DEB)
+    debs = sorted(glob.glob(os.path.join(env.build, "dist", VERSION_DEB)))
+    check(debs, "no %s in %s/dist: the normal build makes it" % (VERSION_DEB, env.build))
     return debs[-1]
 
 
@@ -416,6 +419,7 @@ def files_under(root, leave_out):
     return sorted(found)
 
 
+@needs(main_build_only=True, lock="zelvato_x11_install")
 def case_deb_package(env):
     """The Debian package: its dependencies; installed with dpkg into a scratch
     root (the machine stays as it was), the installed program runs from its
@@ -508,6 +512,7 @@ def as_user(user, home, command):
     return (["runuser", "-u", user, "--"] if user else []) + environment + command
 
 
+@needs(main_build_only=True, lock="zelvato_x11_install")
 def case_xscreensaver(env):
     """The real XScreenSaver 6 with a ~/.xscreensaver whose only program is
     zelvato --root, installed with cmake --install into a prefix. Activated,
@@ -612,19 +617,5 @@ def stop_group(proc):
             proc.wait()
 
 
-CASES = {name[len("case_"):]: fn for name, fn in globals().items() if name.startswith("case_")}
-
-
-def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("case", choices=sorted(CASES))
-    for option in ("zelvato", "xprobe", "lab", "work", "build", "source"):
-        ap.add_argument("--" + option, required=True)
-    args = ap.parse_args()
-    os.makedirs(args.work, exist_ok=True)
-    env = Env(args)
-    return run_case(args.case, CASES[args.case], env, env.finish)
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    run_main(globals(), Env, ["zelvato", "xprobe", "lab", "build"], xvfb("%dx%dx24" % SCREEN))

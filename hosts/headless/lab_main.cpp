@@ -13,6 +13,7 @@
 #include "hosts/headless/png_writer.h"
 #include "hosts/headless/trace_report.h"
 #include "screensaver/scene_run.h"
+#include "screensaver/stderr_reporter.h"
 #include "toolkit/compositor.h"
 #include "toolkit/paths.h"
 #include "toolkit/std_file_reader.h"
@@ -25,16 +26,9 @@ namespace {
 
 using namespace zelvato;
 
-// Failures of picture files go to stderr, one line each, as the user would
-// read them in the error box.
-class StderrReporter final : public ErrorReporter {
-public:
-    void ReportError(const std::string& message) override { std::cerr << message << ".\n"; }
-};
-
 // The services of a headless run: real files, text through FreeType, no desktop.
 struct LabHost {
-    explicit LabHost(const FontEngine& fonts) : services{fonts, files, errors, desktop} {}
+    explicit LabHost(const FontEngine& fonts) : errors("zelvato-lab"), services{fonts, files, errors, desktop} {}
     StdFileReader files;
     StderrReporter errors;
     NullDesktop desktop;

@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <thread>
@@ -31,6 +32,21 @@ void SetNames(Display* display, Window window, const std::string& title, const s
     for (char& c : instance) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
     XClassHint hint{instance.data(), const_cast<char*>(class_name.c_str())};
     XSetClassHint(display, window, &hint);
+    // Which process owns the window, for window managers and tools that end
+    // a stuck program (_NET_WM_PID means something with WM_CLIENT_MACHINE).
+    char host[256] = {};
+    if (gethostname(host, sizeof host - 1) == 0) {
+        char* names[] = {host};
+        XTextProperty machine{};
+        if (XStringListToTextProperty(names, 1, &machine) != 0) {
+            XSetWMClientMachine(display, window, &machine);
+            XFree(machine.value);
+        }
+    }
+    const long pid = getpid();
+    const Atom net_wm_pid = XInternAtom(display, "_NET_WM_PID", False);
+    XChangeProperty(display, window, net_wm_pid, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&pid), 1);
 }
 
 }  // namespace

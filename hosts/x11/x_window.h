@@ -22,6 +22,9 @@ struct WindowInfo {
 // What the server knows of a window, or nothing when no such window exists.
 std::optional<WindowInfo> QueryWindow(Display* display, Window window);
 
+// Both kinds of window made here carry WM_CLASS, _NET_WM_PID and
+// WM_CLIENT_MACHINE.
+//
 // An ordinary top-level window on the default screen: titled, resizable,
 // named by WM_CLASS, closable by the window manager (WM_DELETE_WINDOW is
 // taken; see DeleteWindowAtom). Not yet mapped.

@@ -10,7 +10,7 @@ zelvato_build_packages=(
     googletest libgtest-dev
     fonts-ipafont-gothic fonts-dejavu-core
     python3 python3-pil
-    libx11-dev libxext-dev libxtst-dev libxfixes-dev
+    libx11-dev libxext-dev libxrandr-dev libxtst-dev libxfixes-dev
     x11-utils dpkg-dev fakeroot
 )
 # And what running every native test and benchmark needs besides.

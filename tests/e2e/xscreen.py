@@ -22,6 +22,9 @@ class _XImage(ctypes.Structure):
         ("depth", ctypes.c_int),
         ("bytes_per_line", ctypes.c_int),
         ("bits_per_pixel", ctypes.c_int),
+        ("red_mask", ctypes.c_ulong),
+        ("green_mask", ctypes.c_ulong),
+        ("blue_mask", ctypes.c_ulong),
     ]
 
 
@@ -56,6 +59,15 @@ class Screen:
             self._x.XCloseDisplay(self._display)
             self._display = None
 
+    def depth_bits(self):
+        """The bits of red, green and blue of the root's visual, as (r, g, b)."""
+        image = self._x.XGetImage(self._display, self._root, 0, 0, 1, 1, _ALL_PLANES, _ZPIXMAP)
+        try:
+            im = image.contents
+            return tuple(bin(m).count("1") for m in (im.red_mask, im.green_mask, im.blue_mask))
+        finally:
+            self._x.XDestroyImage(image)
+
     def paint_root(self, rgb):
         """Gives the root window a plain colour, kept after this connection
         closes: where no window lies the screen shows it, not black."""
@@ -72,12 +84,26 @@ class Screen:
             raise RuntimeError("XGetImage failed")
         try:
             im = image.contents
-            if im.bits_per_pixel != 32:
+            if im.bits_per_pixel not in (16, 32):
                 raise RuntimeError("unexpected %d bits per pixel" % im.bits_per_pixel)
             size = im.bytes_per_line * im.height
             raw = np.ctypeslib.as_array(im.data, shape=(size,)).copy()
+            masks = (im.red_mask, im.green_mask, im.blue_mask)
+            bits = im.bits_per_pixel
         finally:
             self._x.XDestroyImage(image)
-        rows = raw.reshape(height, im.bytes_per_line)[:, : width * 4].reshape(height, width, 4)
-        # 32-bit TrueColor pixels in the server's byte order: B, G, R, x.
-        return rows[:, :, [2, 1, 0]].copy()
+        if bits == 32 and masks == (0xFF0000, 0xFF00, 0xFF):
+            rows = raw.reshape(height, im.bytes_per_line)[:, : width * 4].reshape(height, width, 4)
+            # 32-bit TrueColor pixels in the server's byte order: B, G, R, x.
+            return rows[:, :, [2, 1, 0]].copy()
+        # Other TrueColor layouts (16 bits 5-6-5, 30 bits 10-10-10): each
+        # field scaled to 8 bits, its top bits kept (a 5-bit field's value v
+        # reads as v << 3, a 10-bit field's as v >> 2).
+        words = raw.view(np.uint16 if bits == 16 else np.uint32).reshape(height, -1)[:, :width].astype(np.uint32)
+        out = np.empty((height, width, 3), dtype=np.uint8)
+        for i, mask in enumerate(masks):
+            shift = (mask & -mask).bit_length() - 1
+            field_bits = bin(mask).count("1")
+            value = (words & mask) >> shift
+            out[:, :, i] = (value << (8 - field_bits)) if field_bits <= 8 else (value >> (field_bits - 8))
+        return out

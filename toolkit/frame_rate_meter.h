@@ -20,12 +20,13 @@ public:
     // frame was drawn on this turn. Returns the new text once a second or
     // more has passed since the last one.
     std::optional<std::string> Turn(std::int64_t now_ms, std::int64_t cpu_us, bool drew) {
-        if (drew) ++frames_;
         if (!since_ms_) {
+            // The first turn starts the count; its frame came before it.
             since_ms_ = now_ms;
             cpu_since_us_ = cpu_us;
             return std::nullopt;
         }
+        if (drew) ++frames_;
         const std::int64_t elapsed_ms = now_ms - *since_ms_;
         if (elapsed_ms < 1000) return std::nullopt;
         const double fps = frames_ * 1000.0 / static_cast<double>(elapsed_ms);

@@ -59,6 +59,33 @@ class Screen:
             self._x.XCloseDisplay(self._display)
             self._display = None
 
+    def black_pixel(self):
+        """The screen's black, as a pixel value of its default colormap."""
+        self._x.XBlackPixel.restype = ctypes.c_ulong
+        self._x.XBlackPixel.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        return self._x.XBlackPixel(self._display, 0)
+
+    def raw_pixels(self, left, top, width, height):
+        """The pixel values of a rectangle of an 8-bit screen (colormap
+        indices on PseudoColor), as an array of rows."""
+        image = self._x.XGetImage(self._display, self._root, left, top, width, height, _ALL_PLANES, _ZPIXMAP)
+        if not image:
+            raise RuntimeError("XGetImage failed")
+        try:
+            im = image.contents
+            if im.bits_per_pixel != 8:
+                raise RuntimeError("unexpected %d bits per pixel" % im.bits_per_pixel)
+            raw = np.ctypeslib.as_array(im.data, shape=(im.bytes_per_line * im.height,)).copy()
+        finally:
+            self._x.XDestroyImage(image)
+        return raw.reshape(height, -1)[:, :width]
+
+    def set_root_pixel(self, pixel):
+        """Gives the root window a background of a raw pixel value."""
+        self._x.XSetWindowBackground(self._display, self._root, pixel)
+        self._x.XClearWindow(self._display, self._root)
+        self._x.XSync(self._display, 0)
+
     def depth_bits(self):
         """The bits of red, green and blue of the root's visual, as (r, g, b)."""
         image = self._x.XGetImage(self._display, self._root, 0, 0, 1, 1, _ALL_PLANES, _ZPIXMAP)

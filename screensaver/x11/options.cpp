@@ -192,7 +192,7 @@ std::string HelpText() {
            "An elevator in a cut-away building, animated.\n"
            "\n"
            "  --window [WxH]    in a window of its own (the default; q or Escape ends it)\n"
-           "  --fullscreen      over the whole screen until a key, a click or the mouse moves\n"
+           "  --fullscreen      a scene on each monitor until a key, a click or the mouse moves\n"
            "  --root            on the root window, or the window named by XSCREENSAVER_WINDOW\n"
            "                    (how XScreenSaver runs it)\n"
            "  --window-id ID    in an existing window (decimal or 0x hexadecimal); wins\n"

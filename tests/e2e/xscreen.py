@@ -104,14 +104,16 @@ class Screen:
         self._x.XClearWindow(self._display, self._root)
         self._x.XSync(self._display, 0)
 
-    def grab(self, left, top, width, height):
-        """The pixels of a rectangle as an array of rows of (R, G, B)."""
-        image = self._x.XGetImage(self._display, self._root, left, top, width, height, _ALL_PLANES, _ZPIXMAP)
+    def grab(self, left, top, width, height, window=None):
+        """The pixels of a rectangle of the root (or of a TrueColor window of
+        the screen) as an array of rows of (R, G, B)."""
+        image = self._x.XGetImage(self._display, window or self._root, left, top, width, height, _ALL_PLANES,
+                                  _ZPIXMAP)
         if not image:
             raise RuntimeError("XGetImage failed")
         try:
             im = image.contents
-            if im.bits_per_pixel not in (16, 32):
+            if im.bits_per_pixel not in (8, 16, 32):
                 raise RuntimeError("unexpected %d bits per pixel" % im.bits_per_pixel)
             size = im.bytes_per_line * im.height
             raw = np.ctypeslib.as_array(im.data, shape=(size,)).copy()
@@ -123,10 +125,11 @@ class Screen:
             rows = raw.reshape(height, im.bytes_per_line)[:, : width * 4].reshape(height, width, 4)
             # 32-bit TrueColor pixels in the server's byte order: B, G, R, x.
             return rows[:, :, [2, 1, 0]].copy()
-        # Other TrueColor layouts (16 bits 5-6-5, 30 bits 10-10-10): each
+        # Other TrueColor layouts (8 bits 3-3-2, 16 bits 5-6-5, 30 bits 10-10-10): each
         # field scaled to 8 bits, its top bits kept (a 5-bit field's value v
         # reads as v << 3, a 10-bit field's as v >> 2).
-        words = raw.view(np.uint16 if bits == 16 else np.uint32).reshape(height, -1)[:, :width].astype(np.uint32)
+        word_type = {8: np.uint8, 16: np.uint16, 32: np.uint32}[bits]
+        words = raw.view(word_type).reshape(height, -1)[:, :width].astype(np.uint32)
         out = np.empty((height, width, 3), dtype=np.uint8)
         for i, mask in enumerate(masks):
             shift = (mask & -mask).bit_length() - 1

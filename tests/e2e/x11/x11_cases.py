@@ -29,7 +29,7 @@ import numpy as np
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from x11_support import (CYAN, MAGENTA, SCREEN, Env, Failure, Host, Run, car_moves, car_top, check,  # noqa: E402
                          compare_still_parts, log, mean_difference_to_still, record, shm_segments_of,
-                         wait_for_still_parts, wait_until, window_shows)
+                         still_part_differences, wait_for_still_parts, wait_until, window_shows)
 from e2e_common import run_case  # noqa: E402 - x11_support put the shared folder on the path
 
 VERSION_DEB = "zelvato_*_amd64.deb"
@@ -456,10 +456,11 @@ def case_depth30(env):
 
 
 def case_depth8(env):
-    """A depth-8 PseudoColor screen, with no TrueColor visual to draw on: the
-    run stays (XScreenSaver would start one that ended at once again and
-    again), says why in one line and keeps its window black, until it is
-    ended as any other."""
+    """A depth-8 PseudoColor screen: on its root, with no TrueColor visual to
+    draw on, the run stays (XScreenSaver would start one that ended at once
+    again and again), says why in one line and keeps the window black, until
+    it is ended as any other. A window of its own takes the screen's 3-3-2
+    TrueColor visual and shows the scene."""
     screen = env.screen
     screen.set_root_pixel(5 if screen.black_pixel() != 5 else 6)
     run = Run(env, ["--root", "--seed", 1], name="depth8")
@@ -471,6 +472,22 @@ def case_depth8(env):
     pixels = screen.raw_pixels(0, 0, *SCREEN)
     check(bool((pixels == screen.black_pixel()).all()), "the screen is not black: values %s" %
           sorted(set(pixels.flatten().tolist()))[:10])
+    run.end()
+
+    # A window of its own is made with the screen's 8-bit TrueColor visual
+    # (3-3-2) instead, and shows the scene in those bits.
+    run = Run(env, ["--window", "800x600", "--seed", 1], name="depth8-window")
+    found = wait_until("the Zelvato window", 10,
+                       lambda: [w for w in env.find_windows("Zelvato") if w[2] == "viewable"])
+    window = int(found[0][0], 16)
+    info = subprocess.run(["xwininfo", "-id", found[0][0]], stdout=subprocess.PIPE, text=True, timeout=30).stdout
+    check("Visual Class: TrueColor" in info and "Depth: 8" in info, "the window's visual: %s" % info)
+
+    def shown():
+        pixels = screen.grab(0, 0, 800, 600, window=window)
+        return not any(still_part_differences(env, pixels, (0, 0), (800, 600), 1, bits=(3, 3, 2)).values())
+    wait_until("the scene in 3-3-2 bits", 10, shown, step=0.2)
+    check(run.stderr() == "", "stderr %r" % run.stderr())
     run.end()
 
 

@@ -214,11 +214,11 @@ def still_regions(layout, size):
     return {name: r for name, r in regions.items() if r[2] > 0 and r[3] > 0}
 
 
-def as_shown(env, pixels):
-    """Pixels as a screen of fewer than 8 bits a channel shows them (16 bits:
-    5-6-5), each channel's top bits kept, as the program converts and the
-    screen grab reads them back."""
-    bits = env.channel_bits()
+def as_shown(env, pixels, bits=None):
+    """Pixels as a screen (or visual) of fewer than 8 bits a channel shows
+    them (16 bits: 5-6-5), each channel's top bits kept, as the program
+    converts and the screen grab reads them back."""
+    bits = bits or env.channel_bits()
     if all(b >= 8 for b in bits):
         return pixels
     out = pixels.copy()
@@ -228,11 +228,12 @@ def as_shown(env, pixels):
     return out
 
 
-def still_part_differences(env, pixels, origin, size, seed, data=None, leave_out=None):
+def still_part_differences(env, pixels, origin, size, seed, data=None, leave_out=None, bits=None):
     """The still parts of a scene on screen (its window at `origin`) against
     zelvato-lab's render of the same size and seed: {name: differing pixels}.
-    leave_out: a rectangle of the scene not compared (the -fps corner)."""
-    lab = as_shown(env, env.render(size[0], size[1], seed, data))
+    leave_out: a rectangle of the scene not compared (the -fps corner); bits:
+    the channels' bits of the pixels, when not the screen's."""
+    lab = as_shown(env, env.render(size[0], size[1], seed, data), bits)
     layout = env.layout(*size)
     ox, oy = origin
     found = {}

@@ -435,8 +435,14 @@ def other_depth(env, name, seed):
         run = Run(env, ["--root", "--seed", seed], extra, name="%s-%s" % (name, kind))
         wait_for_still_parts(env, "%s-%s" % (name, kind), (0, 0), SCREEN, seed)
         car_moves(env, env.layout(*SCREEN))
-        puts = record(env, 2000)
-        log("%s: %d puts in 2 s, largest %s pixels" % (kind, len(puts), max((p[3] * p[4] for p in puts), default=0)))
+        # The car stands at times for seconds, with nothing to present: what
+        # is sent is gathered a second at a time until there is some.
+        puts = []
+        for _ in range(15):
+            puts += record(env, 1000)
+            if len(puts) >= 5:
+                break
+        log("%s: %d puts, largest %s pixels" % (kind, len(puts), max((p[3] * p[4] for p in puts), default=0)))
         check(puts and {p[0] for p in puts} == {kind}, "presented %s, not with %s" % (puts[:5], kind))
         check(max(p[3] * p[4] for p in puts) < SCREEN[0] * SCREEN[1] // 4, "more than the changed rectangles sent")
         run.end()

@@ -146,6 +146,7 @@ class Env(ScreenShots):
         self.cleanups = []
         self.screen_size = SCREEN
         self._channel_bits = None
+        self._layouts = {}
 
     def channel_bits(self):
         """The screen's bits of red, green and blue."""
@@ -177,6 +178,13 @@ class Env(ScreenShots):
     # --- zelvato-lab: the same scene on a virtual clock ---------------------
 
     def layout(self, width, height):
+        # Asked for again and again while a case waits for a scene: run once
+        # per size (the sanitizer build's lab is slow).
+        if (width, height) not in self._layouts:
+            self._layouts[(width, height)] = self._run_layout(width, height)
+        return self._layouts[(width, height)]
+
+    def _run_layout(self, width, height):
         out = subprocess.run([self.lab, "layout", "--screen", "%dx%d" % (width, height)], stdout=subprocess.PIPE,
                              check=True, timeout=60, text=True).stdout
         controls = {}
@@ -260,6 +268,10 @@ def wait_for_still_parts(env, name, origin, size, seed, seconds=10, screen=SCREE
     `size` (after a start or a resize), then compares and keeps the
     screenshot."""
     whole = (0, 0) + tuple(screen)
+    # zelvato-lab's render and layout before the clock starts: under the
+    # sanitizers they take seconds of their own.
+    env.render(size[0], size[1], seed)
+    env.layout(*size)
 
     def shown():
         pixels = env.grab(whole)

@@ -75,8 +75,10 @@ def case_settings_preview(env):
     with 0 when the preview's window is destroyed."""
     other = Host(env, 1024, 768)
     preview = Host(env, 300, 225)
-    run = Run(env, ["--root", "-fps", "--window-id", preview.id], {"XSCREENSAVER_WINDOW": other.id},
-              name="preview")
+    # The dialog writes the id as " --window-id 0x%X" after the command line
+    # of zelvato.xml with "Show frame rate" ticked.
+    run = Run(env, ["--root", "-fps", "--window-id", "0x%X" % int(preview.id, 16)],
+              {"XSCREENSAVER_WINDOW": other.id}, name="preview")
     wait_until("the preview filling its window", 10, lambda: window_shows(env, (0, 0, 300, 225), MAGENTA))
     time.sleep(0.5)
     pixels = env.shot("settings-preview")

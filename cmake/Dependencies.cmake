@@ -33,10 +33,14 @@ else()
   find_package(PNG REQUIRED)
   find_package(Freetype REQUIRED)
   find_package(Fontconfig REQUIRED)
-  # The Linux program: Xlib, and libXext for MIT-SHM and DPMS.
+  # The Linux program: Xlib, libXext for MIT-SHM and DPMS, libXrandr.
   find_package(X11 REQUIRED)
   if(NOT X11_Xext_FOUND OR NOT X11_XShm_INCLUDE_PATH OR NOT X11_dpms_INCLUDE_PATH)
     message(FATAL_ERROR "libXext with its MIT-SHM and DPMS headers is missing (libxext-dev)")
+  endif()
+  # RandR's list of monitors, for a scene on each in a full-screen run.
+  if(NOT X11_Xrandr_FOUND)
+    message(FATAL_ERROR "libXrandr is missing (libxrandr-dev)")
   endif()
   if(ZELVATO_TESTS)
     find_package(GTest REQUIRED)

@@ -1,8 +1,9 @@
 // The Linux program's outside input besides its pictures: its command line
 // (arguments separated by NUL bytes here) and the desktop's resource text it
 // reads the density from. Beyond not crashing, a refused command line gives a
-// one-line message, an accepted one only values the program can use, and the
-// density is always a plausible one.
+// one-line message, an accepted one only values the program can use (and a
+// one-line warning for a visual it does not draw on), and the density is
+// always a plausible one.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -29,10 +30,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         }
         if (options.window_size && (options.window_size->width < 1 || options.window_size->height < 1 ||
-                                    options.window_size->width > 32767 || options.window_size->height > 32767)) {
+                                    options.window_size->width > zelvato::kMaxSide ||
+                                    options.window_size->height > zelvato::kMaxSide)) {
             std::abort();
         }
         if (options.data_dir && options.data_dir->empty()) std::abort();
+        // A visual named is either drawn on or told in one line.
+        if (const auto warning = VisualWarning(options); warning && warning->find('\n') != std::string::npos) {
+            std::abort();
+        }
     } catch (const UsageError& error) {
         if (std::string_view(error.what()).find('\n') != std::string_view::npos) std::abort();
     }

@@ -18,6 +18,17 @@
 
 namespace zelvato {
 
+// Everything a host passes to the runs of the scene it starts, one per
+// screen or window: its services, where the data pictures lie (ending in the
+// separator of the host's paths), the screen's density and, for a
+// reproducible run, the seed (nothing: one from the host's clock).
+struct SceneSetup {
+    HostServices services;
+    std::string data_folder;
+    int pixels_per_inch = 96;
+    std::optional<std::uint32_t> seed;
+};
+
 class SceneRun {
 public:
     // Loads the scene form for `screen` (design bounds, density scaling,

@@ -1,39 +1,28 @@
 #include "hosts/headless/lab_args.h"
 
-#include <charconv>
 #include <limits>
+
+#include "screensaver/option_values.h"
 
 namespace zelvato {
 
 namespace {
-
-// A whole decimal number in [lo, hi], nothing before or after it.
-std::optional<long long> ParseNumber(std::string_view text, long long lo, long long hi) {
-    long long value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || text.empty() || value < lo || value > hi) {
-        return std::nullopt;
-    }
-    return value;
-}
 
 [[noreturn]] void Bad(const std::string& what) { throw ArgumentError(what); }
 
 }  // namespace
 
 Screen ParseScreen(const std::string& text) {
-    const auto x = text.find('x');
     const auto at = text.find('@');
-    if (x == std::string::npos) Bad("bad --screen value '" + text + "': expected WxH or WxH@DPI");
     const std::string_view view(text);
-    const auto width = ParseNumber(view.substr(0, x), 1, 16384);
-    const auto height = ParseNumber(view.substr(x + 1, at == std::string::npos ? view.npos : at - x - 1), 1, 16384);
+    const auto size = ParseSize(view.substr(0, at));
     std::optional<long long> dpi = 96;
-    if (at != std::string::npos) dpi = ParseNumber(view.substr(at + 1), 24, 960);
-    if (!width || !height || !dpi) {
-        Bad("bad --screen value '" + text + "': width and height 1..16384, DPI 24..960");
+    if (at != std::string::npos) dpi = ParseDecimal(view.substr(at + 1), 24, 960);
+    if (!size || !dpi) {
+        Bad("bad --screen value '" + text + "': expected WxH or WxH@DPI, width and height 1.." +
+            std::to_string(kMaxSide) + ", DPI 24..960");
     }
-    return Screen{static_cast<int>(*width), static_cast<int>(*height), static_cast<int>(*dpi)};
+    return Screen{size->width, size->height, static_cast<int>(*dpi)};
 }
 
 LabOptions ParseLabArguments(const std::vector<std::string>& args) {
@@ -49,7 +38,7 @@ LabOptions ParseLabArguments(const std::vector<std::string>& args) {
         };
         auto number = [&](long long lo, long long hi) {
             const std::string& v = value();
-            const auto n = ParseNumber(v, lo, hi);
+            const auto n = ParseDecimal(v, lo, hi);
             if (!n) Bad("bad " + a + " value '" + v + "'");
             return *n;
         };

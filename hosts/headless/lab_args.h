@@ -16,7 +16,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// "WxH" or "WxH@DPI"; sizes 1..16384, DPI 24..960. Throws ArgumentError.
+// "WxH" or "WxH@DPI"; sizes 1..kMaxSide, DPI 24..960. Throws ArgumentError.
 Screen ParseScreen(const std::string& text);
 
 struct LabOptions {

@@ -14,6 +14,7 @@
 #include "hosts/headless/trace_report.h"
 #include "screensaver/data_set.h"
 #include "screensaver/scene_run.h"
+#include "screensaver/stderr_reporter.h"
 #include "toolkit/compositor.h"
 #include "toolkit/paths.h"
 #include "toolkit/std_file_reader.h"
@@ -26,16 +27,9 @@ namespace {
 
 using namespace zelvato;
 
-// Failures of picture files go to stderr, one line each, as the user would
-// read them in the error box.
-class StderrReporter final : public ErrorReporter {
-public:
-    void ReportError(const std::string& message) override { std::cerr << message << ".\n"; }
-};
-
 // The services of a headless run: real files, text through FreeType, no desktop.
 struct LabHost {
-    explicit LabHost(const FontEngine& fonts) : services{fonts, files, errors, desktop} {}
+    explicit LabHost(const FontEngine& fonts) : errors("zelvato-lab"), services{fonts, files, errors, desktop} {}
     StdFileReader files;
     StderrReporter errors;
     NullDesktop desktop;

@@ -14,6 +14,14 @@ inline std::int64_t MonotonicMillis() {
     return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
+// The processor time this process has used, in microseconds: the load
+// that -fps shows.
+inline std::int64_t ProcessCpuMicros() {
+    timespec used{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+    return static_cast<std::int64_t>(used.tv_sec) * 1000000 + used.tv_nsec / 1000;
+}
+
 // A seed for the random generator when none is given: the wall clock's
 // nanoseconds, so two runs started in the same second differ.
 inline std::uint32_t ClockSeed() {

@@ -2,10 +2,12 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <thread>
 
+#include "hosts/x11/image_presenter.h"
 #include "hosts/x11/x_errors.h"
 
 namespace zelvato::x11 {
@@ -31,21 +33,82 @@ void SetNames(Display* display, Window window, const std::string& title, const s
     for (char& c : instance) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
     XClassHint hint{instance.data(), const_cast<char*>(class_name.c_str())};
     XSetClassHint(display, window, &hint);
+    // Which process owns the window, for window managers and tools that end
+    // a stuck program (_NET_WM_PID means something with WM_CLIENT_MACHINE).
+    char host[256] = {};
+    if (gethostname(host, sizeof host - 1) == 0) {
+        char* names[] = {host};
+        XTextProperty machine{};
+        if (XStringListToTextProperty(names, 1, &machine) != 0) {
+            XSetWMClientMachine(display, window, &machine);
+            XFree(machine.value);
+        }
+    }
+    const long pid = getpid();
+    const Atom net_wm_pid = XInternAtom(display, "_NET_WM_PID", False);
+    XChangeProperty(display, window, net_wm_pid, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&pid), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The visual a window of the program's own is made with: the screen's
+// default when its pixels are red, green and blue fields (nearly always);
+// else the deepest TrueColor or DirectColor visual the screen has (a depth-8
+// PseudoColor screen often offers a 3-3-2 TrueColor one); else the default,
+// on which nothing can be drawn.
+struct VisualChoice {
+    Visual* visual;
+    int depth;
+    bool is_default;
+};
+
+VisualChoice ChooseVisual(Display* display) {
+    const int screen = DefaultScreen(display);
+    Visual* fallback = DefaultVisual(display, screen);
+    if (CanPresentOn(fallback)) return {fallback, DefaultDepth(display, screen), true};
+    XVisualInfo wanted{};
+    wanted.screen = screen;
+    int count = 0;
+    XVisualInfo* found = XGetVisualInfo(display, VisualScreenMask, &wanted, &count);
+    VisualChoice best{fallback, DefaultDepth(display, screen), true};
+    for (int i = 0; i < count; ++i) {
+        if (CanPresentOn(found[i].visual) && (best.is_default || found[i].depth > best.depth)) {
+            best = {found[i].visual, found[i].depth, false};
+        }
+    }
+    if (found != nullptr) XFree(found);
+    return best;
+}
+
+// Creates a window on the root with the chosen visual; a visual other than
+// the root's needs a colormap and a border pixel of its own.
+Window CreateWindowFor(Display* display, int width, int height, XSetWindowAttributes attributes,
+                       unsigned long mask) {
+    const Window root = DefaultRootWindow(display);
+    const VisualChoice choice = ChooseVisual(display);
+    if (!choice.is_default) {
+        attributes.colormap = XCreateColormap(display, root, choice.visual, AllocNone);
+        attributes.border_pixel = 0;
+        if ((mask & CWBackPixel) != 0) attributes.background_pixel = 0;  // black in any TrueColor visual
+        mask |= CWColormap | CWBorderPixel;
+    }
+    return XCreateWindow(display, root, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), 0,
+                         choice.depth, InputOutput, choice.visual, mask, &attributes);
 }
 
 }  // namespace
 
 Window CreateTopLevelWindow(Display* display, int width, int height, const std::string& title,
                             const std::string& class_name) {
-    const int screen = DefaultScreen(display);
     XSetWindowAttributes attributes{};
     // No background: every pixel is drawn from the frame, and a cleared
     // window between resize and redraw would flash.
     attributes.background_pixmap = None;
     attributes.bit_gravity = NorthWestGravity;
-    const Window window = XCreateWindow(display, RootWindow(display, screen), 0, 0, static_cast<unsigned>(width),
-                                        static_cast<unsigned>(height), 0, CopyFromParent, InputOutput,
-                                        CopyFromParent, CWBackPixmap | CWBitGravity, &attributes);
+    const Window window = CreateWindowFor(display, width, height, attributes, CWBackPixmap | CWBitGravity);
     SetNames(display, window, title, class_name);
     Atom protocols[] = {DeleteWindowAtom(display)};
     XSetWMProtocols(display, window, protocols, 1);
@@ -57,10 +120,8 @@ Window CreateFullScreenWindow(Display* display, const std::string& class_name) {
     XSetWindowAttributes attributes{};
     attributes.override_redirect = True;
     attributes.background_pixel = BlackPixel(display, screen);
-    const Window window = XCreateWindow(
-        display, RootWindow(display, screen), 0, 0, static_cast<unsigned>(DisplayWidth(display, screen)),
-        static_cast<unsigned>(DisplayHeight(display, screen)), 0, CopyFromParent, InputOutput, CopyFromParent,
-        CWOverrideRedirect | CWBackPixel, &attributes);
+    const Window window = CreateWindowFor(display, DisplayWidth(display, screen), DisplayHeight(display, screen),
+                                          attributes, CWOverrideRedirect | CWBackPixel);
     SetNames(display, window, class_name, class_name);
     const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
     const Atom fullscreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);

@@ -22,6 +22,11 @@ struct WindowInfo {
 // What the server knows of a window, or nothing when no such window exists.
 std::optional<WindowInfo> QueryWindow(Display* display, Window window);
 
+// Both kinds of window made here carry WM_CLASS, _NET_WM_PID and
+// WM_CLIENT_MACHINE, and are made with the screen's default visual, or with
+// its deepest TrueColor or DirectColor one when the default has no red,
+// green and blue pixels to draw with (a depth-8 PseudoColor screen).
+//
 // An ordinary top-level window on the default screen: titled, resizable,
 // named by WM_CLASS, closable by the window manager (WM_DELETE_WINDOW is
 // taken; see DeleteWindowAtom). Not yet mapped.

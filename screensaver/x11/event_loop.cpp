@@ -5,7 +5,9 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "hosts/x11/monotonic_clock.h"
 #include "hosts/x11/x_errors.h"
@@ -37,17 +39,15 @@ int EventLoop::Run() {
     Display* display = setup_.display;
     UpdateGate();
     Rebuild();
-    const int x_fd = ConnectionNumber(display);
-    // Whether the connection may have brought something: reading it when
-    // poll says nothing came would cost a system call a tick for nothing.
-    bool readable = true;
     while (true) {
-        while (!ended_ && (readable ? XPending(display) : XQLength(display)) > 0) {
+        // Reading the connection when poll said nothing came would cost a
+        // system call a tick for nothing.
+        while (!ended_ && (readable_ ? XPending(display) : XQLength(display)) > 0) {
             XEvent event;
             XNextEvent(display, &event);
             Handle(event);
         }
-        readable = false;
+        readable_ = false;
         if (const auto failed = CheckErrors()) return *failed;
         if (ended_) return 0;
         const std::int64_t now = MonotonicMillis();
@@ -57,7 +57,9 @@ int EventLoop::Run() {
             next_power_poll_ = now + kPowerPollMs;
             UpdateGate();
         }
-        view_->Update(now, gate_);
+        for (Part& part : parts_) {
+            if (!ended_) part.view->Update(now, part.gate);
+        }
         if (ended_) continue;
         // Round trips (the monitor's power state, a new view) may have
         // queued events already; poll would not see those on the socket.
@@ -68,23 +70,57 @@ int EventLoop::Run() {
             XFlush(display);
             flushed_before_ = NextRequest(display);
         }
-        pollfd fds[2] = {{x_fd, POLLIN, 0}, {signals_.Fd(), POLLIN, 0}};
-        poll(fds, 2, Timeout(MonotonicMillis()));
-        readable = (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0;
-        if ((fds[1].revents & POLLIN) != 0 && signals_.Take() != 0) {
-            // Ended from outside (XScreenSaver sends SIGTERM): a clean end.
-            return 0;
-        }
+        if (const auto end = Wait()) return *end;
     }
 }
 
+std::optional<int> EventLoop::Wait() {
+    pollfd fds[2] = {{ConnectionNumber(setup_.display), POLLIN, 0}, {signals_.Fd(), POLLIN, 0}};
+    const int ready = poll(fds, 2, Timeout(MonotonicMillis()));
+    if (ready < 0) {
+        // A signal that is not one of the watched ones (SIGCHLD, a debugger's
+        // SIGCONT) interrupts the wait and is no failure: wait again. Any
+        // other error would come back at once on every turn, so it ends the
+        // run rather than spinning.
+        if (errno == EINTR || errno == EAGAIN) return std::nullopt;
+        std::fprintf(stderr, "zelvato: waiting for the X server failed: %s\n", std::strerror(errno));
+        return 1;
+    }
+    readable_ = (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0;
+    if ((fds[1].revents & POLLIN) != 0 && signals_.Take() != 0) {
+        // Ended from outside (XScreenSaver sends SIGTERM): a clean end.
+        return 0;
+    }
+    return std::nullopt;
+}
+
 int EventLoop::Timeout(std::int64_t now) const {
-    std::optional<std::int64_t> wake = view_->NextDeadline();
+    std::optional<std::int64_t> wake;
     const auto earliest = [&](std::int64_t t) { wake = wake ? std::min(*wake, t) : t; };
+    for (const Part& part : parts_) {
+        if (const auto next = part.view->NextDeadline()) earliest(*next);
+    }
     if (pending_) earliest(rebuild_at_);
     if (power_.Available()) earliest(next_power_poll_);
     if (!wake) return -1;
     return static_cast<int>(std::clamp<std::int64_t>(*wake - now, 0, 60'000));
+}
+
+void EventLoop::Pointer(int x, int y, bool press) {
+    // The part under the pointer takes it, in its own coordinates; a point
+    // between monitors of different sizes belongs to none and goes to the
+    // first, where it lies outside the scene as the rules expect.
+    Part* target = &parts_.front();
+    for (Part& part : parts_) {
+        if (part.area.Contains(x, y)) target = &part;
+    }
+    const int local_x = x - target->area.left;
+    const int local_y = y - target->area.top;
+    if (press) {
+        target->view->ButtonDown(local_x, local_y);
+    } else {
+        target->view->PointerAt(local_x, local_y);
+    }
 }
 
 void EventLoop::Handle(const XEvent& event) {
@@ -92,7 +128,13 @@ void EventLoop::Handle(const XEvent& event) {
     switch (event.type) {
         case Expose:
             if (event.xexpose.window == window) {
-                view_->Repaint(Rect{event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height});
+                const Rect exposed{event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height};
+                for (Part& part : parts_) {
+                    const Rect r = Intersect(exposed, part.area);
+                    if (!r.Empty()) {
+                        part.view->Repaint(Rect{r.left - part.area.left, r.top - part.area.top, r.width, r.height});
+                    }
+                }
             }
             break;
         case ConfigureNotify:
@@ -134,23 +176,26 @@ void EventLoop::Handle(const XEvent& event) {
                 const KeySym sym = XLookupKeysym(&key, 0);
                 if (sym == XK_q || sym == XK_Q || sym == XK_Escape) ended_ = true;
             } else if (setup_.input == InputRule::ScreenSaver) {
-                view_->KeyDown();
+                // A key is no place: every scene's watch hears it.
+                for (Part& part : parts_) {
+                    if (!ended_) part.view->KeyDown();
+                }
             }
             break;
         case ButtonPress:
             // Buttons 4 to 7 are the wheel: turning it is no press.
             if (setup_.input == InputRule::ScreenSaver && (event.xbutton.button < 4 || event.xbutton.button > 7)) {
-                view_->ButtonDown(event.xbutton.x, event.xbutton.y);
+                Pointer(event.xbutton.x, event.xbutton.y, true);
             }
             break;
         case MotionNotify:
-            if (setup_.input == InputRule::ScreenSaver) view_->PointerAt(event.xmotion.x, event.xmotion.y);
+            if (setup_.input == InputRule::ScreenSaver) Pointer(event.xmotion.x, event.xmotion.y, false);
             break;
         case EnterNotify:
             // Where the pointer stands as the window appears under it: the
             // first position, as Windows reports it with a movement.
             if (setup_.input == InputRule::ScreenSaver && event.xcrossing.window == window) {
-                view_->PointerAt(event.xcrossing.x, event.xcrossing.y);
+                Pointer(event.xcrossing.x, event.xcrossing.y, false);
             }
             break;
         default:
@@ -175,13 +220,26 @@ void EventLoop::Rebuild() {
         current_ = *pending_;
         pending_.reset();
     }
-    // The old view gives its image back first: two full-size images of a
+    // The old views give their images back first: two full-size images of a
     // large screen need not exist at once.
-    view_.reset();
-    view_ = setup_.make_view(current_, [this] { ended_ = true; });
+    parts_.clear();
+    const std::vector<Rect> areas = setup_.parts ? setup_.parts(current_.width, current_.height)
+                                                 : std::vector<Rect>{Rect{0, 0, current_.width, current_.height}};
+    for (const Rect& area : areas) {
+        Surface surface = current_;
+        surface.left = area.left;
+        surface.top = area.top;
+        surface.width = area.width;
+        surface.height = area.height;
+        Part part{area, setup_.make_view(surface, [this] { ended_ = true; }), PresentGate()};
+        parts_.push_back(std::move(part));
+    }
+    UpdateGate();
 }
 
-void EventLoop::UpdateGate() { gate_.SetVisible(mapped_ && unobscured_ && monitor_on_); }
+void EventLoop::UpdateGate() {
+    for (Part& part : parts_) part.gate.SetVisible(mapped_ && unobscured_ && monitor_on_);
+}
 
 std::optional<int> EventLoop::CheckErrors() {
     while (const auto error = TakeXError()) {

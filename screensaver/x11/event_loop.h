@@ -1,15 +1,17 @@
 // The program's one loop: it waits with poll() on the X connection and the
-// signal descriptor until the view's next timer, an event or a signal,
+// signal descriptor until a view's next timer, an event or a signal,
 // delivers due timers, composes and presents the changed rectangles; it
-// follows the window's size (a new view for a new size), its visibility and
+// follows the window's size (new views for a new size), its visibility and
 // the monitor's power state, and ends on the window manager's close, the
-// quit keys, the scene's watch, the window's destruction or a signal.
+// quit keys, a scene's watch, the window's destruction or a signal. The
+// window is one view, or one per part (a full-screen window's monitors).
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "hosts/x11/display_power.h"
 #include "hosts/x11/signal_watch.h"
@@ -31,8 +33,11 @@ struct LoopSetup {
     bool own_window = false;       // made by this program, mapped by it
     bool follows_root = false;     // a full-screen window kept the root's size
     InputRule input = InputRule::Nothing;
-    // Makes the view for the window at a size; end() ends the run.
+    // Makes the view for a part of the window; end() ends the run.
     std::function<std::unique_ptr<ViewHost>(const Surface&, std::function<void()> end)> make_view;
+    // The parts of a window of a size that each get a view; unset: the
+    // whole window is one.
+    std::function<std::vector<Rect>(int width, int height)> parts;
     Surface surface;  // the window as it is at the start
 };
 
@@ -45,7 +50,16 @@ public:
     int Run();
 
 private:
+    // A view and the part of the window it shows.
+    struct Part {
+        Rect area;
+        std::unique_ptr<ViewHost> view;
+        PresentGate gate;
+    };
+
+    std::optional<int> Wait();
     void Handle(const XEvent& event);
+    void Pointer(int x, int y, bool press);
     void Resized(int width, int height);
     void Rebuild();
     void UpdateGate();
@@ -55,8 +69,7 @@ private:
     LoopSetup setup_;
     SignalWatch signals_;
     DisplayPower power_;
-    PresentGate gate_;
-    std::unique_ptr<ViewHost> view_;
+    std::vector<Part> parts_;
     Surface current_;
     std::optional<Surface> pending_;  // a new size waiting for its view
     std::int64_t rebuild_at_ = 0;
@@ -67,6 +80,7 @@ private:
     bool ended_ = false;
     unsigned long delete_window_;
     unsigned long flushed_before_ = 0;  // the request number at the last flush
+    bool readable_ = true;  // the connection may have brought something
 };
 
 }  // namespace zelvato::x11

@@ -14,18 +14,23 @@
 #include <vector>
 
 #include "hosts/freetype/freetype_fonts.h"
+#include "hosts/x11/image_presenter.h"
+#include "hosts/x11/monitors.h"
 #include "hosts/x11/screen_density.h"
 #include "hosts/x11/x_connection.h"
+#include "screensaver/scene_run.h"
+#include "screensaver/stderr_reporter.h"
+#include "screensaver/x11/blank_host.h"
 #include "screensaver/x11/data_folder.h"
 #include "screensaver/x11/event_loop.h"
 #include "screensaver/x11/options.h"
 #include "screensaver/x11/preview_host.h"
 #include "screensaver/x11/scene_host.h"
-#include "screensaver/x11/stderr_reporter.h"
 #include "screensaver/x11/target_window.h"
 #include "screensaver/x11/view_choice.h"
 #include "screensaver/x11/x11_desktop.h"
 #include "toolkit/paths.h"
+#include "toolkit/std_file_reader.h"
 
 #ifndef ZELVATO_VERSION
 #define ZELVATO_VERSION "0"
@@ -62,33 +67,46 @@ int Run(const Options& options, const std::string& data_folder) {
     Display* display = connection.Get();
     const TargetWindow target = OpenTargetWindow(display, options, std::getenv("XSCREENSAVER_WINDOW"));
 
-    StderrReporter reporter;
+    StderrReporter reporter("zelvato");
+    StdFileReader files;
     NullDesktop no_desktop;
     X11Desktop full_screen_desktop(display, target.info.id);
     const bool full_screen = options.mode == DrawMode::FullScreen;
     DesktopShell& desktop = full_screen ? static_cast<DesktopShell&>(full_screen_desktop) : no_desktop;
-    const SceneSetup scene{fonts, reporter, desktop, data_folder, ScreenDpi(display), options.seed};
+    const SceneSetup scene{HostServices{fonts, files, reporter, desktop}, data_folder, ScreenDpi(display),
+                           options.seed};
+
+    const WindowInfo& w = target.info;
+    // Nothing to draw with: black, and the run goes on (see blank_host.h).
+    const bool drawable = CanPresentOn(w.visual);
+    if (!drawable) {
+        std::cerr << "zelvato: the window's visual (depth " << w.depth << " " << VisualClassName(w.visual)
+                  << ") has no TrueColor or DirectColor pixels to draw with; showing black\n";
+    }
 
     LoopSetup loop;
     loop.display = display;
-    loop.window = target.info.id;
+    loop.window = w.id;
     loop.own_window = target.own;
     loop.follows_root = full_screen;
     if (full_screen) {
         loop.input = InputRule::ScreenSaver;
+        // Each monitor its own scene, laid out for its size, as XScreenSaver
+        // gives each its own display mode.
+        loop.parts = [display](int width, int height) { return MonitorAreas(display, width, height); };
     } else if (options.mode == DrawMode::Window) {
         loop.input = InputRule::QuitKeys;
     }
-    const WindowInfo& w = target.info;
     loop.surface = Surface{display, w.id, w.visual, w.depth, w.width, w.height, SharedMemoryAllowed()};
     loop.make_view = [&](const Surface& surface, std::function<void()> end) -> std::unique_ptr<ViewHost> {
+        if (!drawable) return std::make_unique<BlankHost>(surface);
         // Only the full-screen run ends on input; elsewhere XScreenSaver, the
         // embedder or the window's own keys decide.
         std::function<void()> end_on_input = full_screen ? std::move(end) : std::function<void()>{};
         if (ViewFor(surface.height) == View::Preview) {
             return std::make_unique<PreviewHost>(surface, fonts, std::move(end_on_input));
         }
-        return std::make_unique<SceneHost>(surface, scene, std::move(end_on_input));
+        return std::make_unique<SceneHost>(surface, scene, std::move(end_on_input), options.show_frame_rate);
     };
     return EventLoop(std::move(loop)).Run();
 }
@@ -111,6 +129,7 @@ int main(int argc, char** argv) {
         std::cout << "zelvato " ZELVATO_VERSION "\n";
         return 0;
     }
+    if (const auto warning = VisualWarning(options)) std::cerr << "zelvato: " << *warning << '\n';
     const std::string data_folder =
         ResolveDataFolder(options.data_dir, ProgramDir(argv[0]), IsFolder);
     try {

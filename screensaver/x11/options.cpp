@@ -1,6 +1,6 @@
 #include "screensaver/x11/options.h"
 
-#include <charconv>
+#include <algorithm>
 #include <string_view>
 
 namespace zelvato::x11 {
@@ -33,42 +33,12 @@ std::string Printable(std::string_view text) {
     return shown;
 }
 
-// Digits only: from_chars alone would take a sign or stop at the first junk.
-template <typename T>
-std::optional<T> ParseNumber(std::string_view text, int base) {
-    if (text.empty()) return std::nullopt;
-    T value{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
-
-std::optional<unsigned long> ParseWindowId(std::string_view text) {
-    std::optional<std::uint32_t> id;
-    if (text.starts_with("0x") || text.starts_with("0X")) {
-        text.remove_prefix(2);
-        if (text.empty() || text.front() == '+' || text.front() == '-') return std::nullopt;
-        id = ParseNumber<std::uint32_t>(text, 16);
-    } else if (!text.empty() && text.front() >= '0' && text.front() <= '9') {
-        id = ParseNumber<std::uint32_t>(text, 10);
-    }
-    // X resource ids are 29-bit values; 0 is None, which names no window.
-    if (!id || *id == 0 || *id > 0x1FFFFFFFu) return std::nullopt;
-    return *id;
-}
-
-std::optional<WindowSize> ParseSize(std::string_view text) {
-    const std::size_t x = text.find('x');
-    if (x == std::string_view::npos) return std::nullopt;
-    const auto digits = [](std::string_view s) { return !s.empty() && s.front() >= '0' && s.front() <= '9'; };
-    const std::string_view w = text.substr(0, x);
-    const std::string_view h = text.substr(x + 1);
-    if (!digits(w) || !digits(h)) return std::nullopt;
-    const auto width = ParseNumber<int>(w, 10);
-    const auto height = ParseNumber<int>(h, 10);
-    // Beyond X's 16-bit window sizes nothing could be shown.
-    if (!width || !height || *width < 1 || *height < 1 || *width > 32767 || *height > 32767) return std::nullopt;
-    return WindowSize{*width, *height};
+// Case-insensitive equality of ASCII names (XScreenSaver's visual names).
+bool SameName(std::string_view a, std::string_view b) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
+               return lower(x) == lower(y);
+           });
 }
 
 class Parser {
@@ -102,14 +72,14 @@ private:
             SetMode(DrawMode::FullScreen, arg);
         } else if (name == "window") {
             SetMode(DrawMode::Window, arg);
-            // The size is optional: the next argument is taken only when it
-            // is one.
-            if (inline_value) {
-                options_.window_size = ParseSize(*inline_value);
-                if (!options_.window_size) throw Bad(arg, *inline_value, "a size WIDTHxHEIGHT");
-            } else if (next_ < args_.size()) {
-                options_.window_size = ParseSize(args_[next_]);
-                if (options_.window_size) ++next_;
+            // The size is optional: the next argument is taken as one unless
+            // it is an option. (The program takes no other kind of argument,
+            // so "--window 0x0" is a size that is wrong, not an option.)
+            std::optional<std::string> size = inline_value;
+            if (!size && next_ < args_.size() && !args_[next_].starts_with("-")) size = args_[next_++];
+            if (size) {
+                options_.window_size = ParseSize(*size);
+                if (!options_.window_size) throw BadSize(arg, *size);
             }
         } else if (name == "window-id") {
             const std::string value = Value(arg, inline_value);
@@ -123,9 +93,20 @@ private:
             options_.data_dir = value;
         } else if (name == "seed") {
             const std::string value = Value(arg, inline_value);
-            const auto seed = ParseNumber<std::uint32_t>(value, 10);
+            const auto seed = ParseDecimal(value, 0, 4294967295);
             if (!seed) throw Bad(arg, value, "a number from 0 to 4294967295");
-            options_.seed = *seed;
+            options_.seed = static_cast<std::uint32_t>(*seed);
+        } else if (name == "fps" || name == "no-fps") {
+            // Every XScreenSaver display mode takes these; the last wins.
+            NoValue(arg, inline_value);
+            options_.show_frame_rate = name == "fps";
+        } else if (name == "install" || name == "noinstall" || name == "mono") {
+            // A colormap of its own and a black-and-white picture: taken by
+            // every display mode, and nothing to do for one that draws on
+            // TrueColor visuals only.
+            NoValue(arg, inline_value);
+        } else if (name == "visual") {
+            options_.visual = Value(arg, inline_value);
         } else if (name == "help" || (name == "h" && !arg.starts_with("--"))) {
             NoValue(arg, inline_value);
             options_.help = true;
@@ -138,7 +119,12 @@ private:
     }
 
     void SetMode(DrawMode mode, const std::string& arg) {
-        if (mode_arg_ && mode != options_.mode) {
+        // --window-id wins over --root, as in every XScreenSaver display
+        // mode: the settings dialog previews "zelvato --root" by adding
+        // "--window-id 0x..." to it.
+        if (mode_arg_ && options_.mode == DrawMode::WindowId && mode == DrawMode::Root) return;
+        const bool root_replaced = options_.mode == DrawMode::Root && mode == DrawMode::WindowId;
+        if (mode_arg_ && mode != options_.mode && !root_replaced) {
             throw UsageError(*mode_arg_ + " and " + arg + " cannot be combined; usage: " + UsageLine());
         }
         options_.mode = mode;
@@ -159,6 +145,11 @@ private:
         return UsageError(arg + " needs " + wanted + ", not '" + Printable(value) + "'");
     }
 
+    static UsageError BadSize(const std::string& arg, const std::string& value) {
+        return UsageError(std::string(Bad(arg, value, "a size WIDTHxHEIGHT").what()) + " (each side 1 to " +
+                          std::to_string(kMaxSide) + ")");
+    }
+
     const std::vector<std::string>& args_;
     std::size_t next_ = 0;
     Options options_;
@@ -169,9 +160,30 @@ private:
 
 Options ParseOptions(const std::vector<std::string>& args) { return Parser(args).Parse(); }
 
+std::optional<unsigned long> ParseWindowId(std::string_view text) {
+    // X resource ids are 29-bit values; 0 is None, which names no window.
+    constexpr std::uint64_t kLargest = 0x1FFFFFFFu;
+    std::optional<std::uint64_t> id;
+    if (text.starts_with("0x") || text.starts_with("0X")) {
+        id = ParseHexadecimal(text.substr(2), 1, kLargest);
+    } else if (const auto decimal = ParseDecimal(text, 1, kLargest)) {
+        id = static_cast<std::uint64_t>(*decimal);
+    }
+    if (!id) return std::nullopt;
+    return static_cast<unsigned long>(*id);
+}
+
+std::optional<std::string> VisualWarning(const Options& options) {
+    if (!options.visual || SameName(*options.visual, "default") || SameName(*options.visual, "TrueColor")) {
+        return std::nullopt;
+    }
+    return "-visual " + Printable(*options.visual) +
+           " is not supported: drawing on the window's own visual (TrueColor or DirectColor)";
+}
+
 std::string UsageLine() {
     return "zelvato [--window [WxH] | --fullscreen | --root | --window-id ID] [--data DIR] [--seed N] "
-           "[--help] [--version]";
+           "[--fps] [--help] [--version]";
 }
 
 std::string HelpText() {
@@ -180,12 +192,19 @@ std::string HelpText() {
            "An elevator in a cut-away building, animated.\n"
            "\n"
            "  --window [WxH]    in a window of its own (the default; q or Escape ends it)\n"
-           "  --fullscreen      over the whole screen until a key, a click or the mouse moves\n"
+           "  --fullscreen      a scene on each monitor until a key, a click or the mouse moves\n"
            "  --root            on the root window, or the window named by XSCREENSAVER_WINDOW\n"
            "                    (how XScreenSaver runs it)\n"
-           "  --window-id ID    in an existing window (decimal or 0x hexadecimal)\n"
+           "  --window-id ID    in an existing window (decimal or 0x hexadecimal); wins\n"
+           "                    over --root and XSCREENSAVER_WINDOW\n"
            "  --data DIR        the folder of the pictures (tenbo0.jpg .. Hito4.bmp)\n"
            "  --seed N          the random seed, for a reproducible run\n"
+           "  --fps, --no-fps   the frame rate and the program's load in the lower left\n"
+           "                    corner, or not (the default)\n"
+           "  --visual NAME     default or TrueColor: the window's own visual is drawn on\n"
+           "  --install, --noinstall, --mono\n"
+           "                    taken as every XScreenSaver display mode takes them; no\n"
+           "                    effect here\n"
            "  --help, --version\n"
            "\n"
            "Each option may also be written with one dash (-root, -window-id).\n"

@@ -8,7 +8,10 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "screensaver/option_values.h"
 
 namespace zelvato::x11 {
 
@@ -20,11 +23,7 @@ enum class DrawMode {
     FullScreen,  // a window over the whole screen that ends on input
 };
 
-struct WindowSize {
-    int width = 0;
-    int height = 0;
-    bool operator==(const WindowSize&) const = default;
-};
+using WindowSize = PixelSize;
 
 struct Options {
     DrawMode mode = DrawMode::Window;
@@ -32,6 +31,8 @@ struct Options {
     unsigned long window_id = 0;            // --window-id
     std::optional<std::string> data_dir;    // --data: the folder of the pictures
     std::optional<std::uint32_t> seed;      // --seed
+    bool show_frame_rate = false;           // -fps (-no-fps: false again)
+    std::optional<std::string> visual;      // -visual NAME, as written
     bool help = false;
     bool version = false;
 };
@@ -47,6 +48,17 @@ inline constexpr WindowSize kDefaultWindowSize{1024, 768};
 
 // args: the arguments after the program's name. Throws UsageError.
 Options ParseOptions(const std::vector<std::string>& args);
+
+// A window id as XScreenSaver and embedders write it (--window-id, and
+// XSCREENSAVER_WINDOW): decimal or 0x hexadecimal, 1 to 0x1FFFFFFF (X's
+// resource ids); no sign. Nothing for anything else.
+std::optional<unsigned long> ParseWindowId(std::string_view text);
+
+// The line a -visual NAME that is not drawn on is told with: nothing for
+// "default" and "TrueColor" (in any case), which are what the program draws
+// on. The run goes on with the window's own visual either way, as
+// XScreenSaver's hacks do with a visual they cannot find.
+std::optional<std::string> VisualWarning(const Options& options);
 
 // The one-line synopsis, for error messages.
 std::string UsageLine();

@@ -7,7 +7,7 @@ namespace zelvato::x11 {
 PreviewHost::PreviewHost(const Surface& surface, const FontEngine& fonts, std::function<void()> end_on_input)
     : end_on_input_(std::move(end_on_input)),
       presenter_(surface.display, surface.window, surface.visual, surface.depth, surface.width, surface.height,
-                 surface.allow_shared_memory),
+                 surface.allow_shared_memory, surface.left, surface.top),
       form_(fonts) {
     // The form fills the window from its origin, and its picture the form.
     form_.SetBounds(0, 0, surface.width, surface.height);

@@ -6,16 +6,21 @@
 
 namespace zelvato::x11 {
 
-SceneHost::SceneHost(const Surface& surface, const SceneSetup& setup, std::function<void()> terminate)
+SceneHost::SceneHost(const Surface& surface, const SceneSetup& setup, std::function<void()> terminate,
+                     bool show_frame_rate)
     : shown_at_(0),
       presenter_(surface.display, surface.window, surface.visual, surface.depth, surface.width, surface.height,
-                 surface.allow_shared_memory),
-      run_(HostServices{setup.fonts, files_, setup.errors, setup.desktop},
-           Screen{surface.width, surface.height, setup.pixels_per_inch}, setup.data_folder) {
-    // The frame is held once: in the image the server reads.
+                 surface.allow_shared_memory, surface.left, surface.top),
+      run_(setup.services, Screen{surface.width, surface.height, setup.pixels_per_inch}, setup.data_folder) {
+    // The frame is held once: in the image the server reads (or, on a visual
+    // whose pixels are converted, in the presenter's frame).
     compositor_.SetTarget(presenter_.Pixels());
+    if (show_frame_rate) {
+        frame_rate_.emplace(setup.services.fonts, FrameRateMeter::Text(999.9, 999.9));
+        frame_rate_->SetText(FrameRateMeter::FirstText());
+    }
     if (terminate) {
-        watch_ = std::make_unique<SceneInputWatch>(run_.Form(), setup.desktop, [this, end = std::move(terminate)] {
+        watch_ = std::make_unique<SceneInputWatch>(run_.Form(), setup.services.desktop, [this, end = std::move(terminate)] {
             closed_ = true;
             end();
         });
@@ -41,6 +46,10 @@ void SceneHost::Update(std::int64_t now, PresentGate& gate) {
     // Composed even while nothing is shown, so the image is current when
     // the gate opens again with the whole frame.
     std::vector<Rect> changed = compositor_.Compose(run_.Form());
+    if (frame_rate_) {
+        if (const auto text = meter_.Turn(now, ProcessCpuMicros(), !changed.empty())) frame_rate_->SetText(*text);
+        changed = frame_rate_->PaintOver(presenter_.Pixels(), std::move(changed));
+    }
     presenter_.Present(gate.ToPresent(std::move(changed), Rect{0, 0, presenter_.Width(), presenter_.Height()}));
 }
 

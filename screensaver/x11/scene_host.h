@@ -9,33 +9,25 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <string>
 
 #include "hosts/x11/image_presenter.h"
 #include "screensaver/input_watch.h"
 #include "screensaver/scene_run.h"
 #include "screensaver/x11/view_host.h"
 #include "toolkit/compositor.h"
-#include "toolkit/std_file_reader.h"
+#include "toolkit/corner_text.h"
+#include "toolkit/frame_rate_meter.h"
 
 namespace zelvato::x11 {
-
-// What every scene of one program run shares.
-struct SceneSetup {
-    const FontEngine& fonts;
-    ErrorReporter& errors;
-    DesktopShell& desktop;
-    std::string data_folder;  // ending in '/'
-    int pixels_per_inch = 96;
-    std::optional<std::uint32_t> seed;  // nothing: from the clock
-};
 
 class SceneHost final : public ViewHost {
 public:
     // Lays the scene out for the surface and shows it (time 0 is now).
     // terminate: what ends the run when the scene's watch closes it; empty
     // when no input is watched (a window of its own, XScreenSaver's window).
-    SceneHost(const Surface& surface, const SceneSetup& setup, std::function<void()> terminate);
+    // show_frame_rate: the frame rate and load in the lower left corner.
+    SceneHost(const Surface& surface, const SceneSetup& setup, std::function<void()> terminate,
+              bool show_frame_rate = false);
 
     std::optional<std::int64_t> NextDeadline() const override;
     void Update(std::int64_t now, PresentGate& gate) override;
@@ -48,11 +40,12 @@ public:
 
 private:
     std::int64_t shown_at_;
-    StdFileReader files_;
     ImagePresenter presenter_;
     Compositor compositor_;
     SceneRun run_;
     std::unique_ptr<SceneInputWatch> watch_;
+    std::optional<CornerText> frame_rate_;
+    FrameRateMeter meter_;
     bool closed_ = false;
 };
 

@@ -1,7 +1,6 @@
 #include "screensaver/x11/target_window.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "hosts/x11/x_connection.h"
@@ -32,14 +31,15 @@ WindowInfo Existing(Display* display, Window window, const std::string& named_by
     return *info;
 }
 
-// XSCREENSAVER_WINDOW as XScreenSaver writes it: decimal or 0x hexadecimal.
+// XSCREENSAVER_WINDOW as XScreenSaver writes it, read by the rule of
+// --window-id: decimal or 0x hexadecimal, no sign.
 Window ParseWindowVariable(const char* text) {
-    char* end = nullptr;
-    const unsigned long id = std::strtoul(text, &end, 0);
-    if (end == text || *end != '\0' || id == 0) {
-        throw XFailure(std::string("XSCREENSAVER_WINDOW is not a window id: '") + text + "'");
+    const auto id = ParseWindowId(text);
+    if (!id) {
+        throw XFailure(std::string("XSCREENSAVER_WINDOW is not a window id (decimal or 0x hexadecimal): '") + text +
+                       "'");
     }
-    return id;
+    return *id;
 }
 
 TargetWindow Mapped(Display* display, Window window) {
@@ -66,7 +66,14 @@ TargetWindow OpenTargetWindow(Display* display, const Options& options, const ch
             // The screen's size is followed through the root's notices.
             XSelectInput(display, DefaultRootWindow(display), StructureNotifyMask);
             TargetWindow target = Mapped(display, window);
-            GrabInput(display, window);
+            // Another client holding the keyboard or the pointer (a menu left
+            // open) keeps input from reaching the scene's watch; the run goes
+            // on, and says so once.
+            if (!GrabInput(display, window)) {
+                std::fprintf(stderr,
+                             "zelvato: another program holds the keyboard or the pointer; input outside "
+                             "this window may not end the run\n");
+            }
             return target;
         }
         case DrawMode::Window:

@@ -13,7 +13,8 @@
 
 namespace zelvato::x11 {
 
-// The window a view draws on, at the size it is laid out for.
+// The window a view draws on, and the part of it the view is laid out for:
+// the whole window, or one monitor's part of a full-screen window.
 struct Surface {
     Display* display = nullptr;
     Window window = 0;
@@ -22,6 +23,8 @@ struct Surface {
     int width = 0;
     int height = 0;
     bool allow_shared_memory = true;
+    int left = 0;  // where the part begins in the window
+    int top = 0;
 };
 
 class ViewHost {
@@ -37,7 +40,7 @@ public:
     // Repaints part of the window from the composed frame, composing nothing.
     virtual void Repaint(const Rect& area) = 0;
 
-    // Input in the window's coordinates, for the full-screen run's watch.
+    // Input in the view's coordinates, for the full-screen run's watch.
     virtual void KeyDown() {}
     virtual void ButtonDown(int /*x*/, int /*y*/) {}
     virtual void PointerAt(int /*x*/, int /*y*/) {}

@@ -11,7 +11,7 @@ zelvato_build_packages=(
     googletest libgtest-dev
     fonts-ipafont-gothic fonts-dejavu-core
     python3 python3-pil python3-numpy
-    libx11-dev libxext-dev libxtst-dev libxfixes-dev
+    libx11-dev libxext-dev libxrandr-dev libxtst-dev libxfixes-dev
     x11-utils dpkg-dev fakeroot
 )
 # And what running every native test and benchmark needs besides.

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "hosts/x11/screen_density.h"
+#include "screensaver/stderr_reporter.h"
 #include "screensaver/x11/data_folder.h"
 #include "screensaver/x11/options.h"
-#include "screensaver/x11/stderr_reporter.h"
 #include "screensaver/x11/view_choice.h"
 
 namespace zelvato::x11 {
@@ -27,6 +27,8 @@ struct Accepted {
     std::optional<std::uint32_t> seed = std::nullopt;
     bool help = false;
     bool version = false;
+    bool fps = false;
+    std::optional<std::string> visual = std::nullopt;
 };
 
 TEST(X11Options, AcceptedCommandLines) {
@@ -52,6 +54,28 @@ TEST(X11Options, AcceptedCommandLines) {
         {{"--help"}, DrawMode::Window, std::nullopt, 0, std::nullopt, std::nullopt, true},
         {{"-h"}, DrawMode::Window, std::nullopt, 0, std::nullopt, std::nullopt, true},
         {{"--version"}, DrawMode::Window, std::nullopt, 0, std::nullopt, std::nullopt, false, true},
+        {{"--window", "16384x1"}, DrawMode::Window, WindowSize{16384, 1}},
+        // --window-id wins over --root in either order: the settings dialog
+        // previews "zelvato --root" with "--window-id 0x..." added.
+        {{"--root", "--window-id", "0x400CF5"}, DrawMode::WindowId, std::nullopt, 0x400CF5},
+        {{"-window-id", "7", "-root"}, DrawMode::WindowId, std::nullopt, 7},
+        {{"-root", "-window-id", "7", "--root"}, DrawMode::WindowId, std::nullopt, 7},
+        // What every XScreenSaver display mode takes.
+        {{"-root", "-fps"}, DrawMode::Root, std::nullopt, 0, std::nullopt, std::nullopt, false, false, true},
+        {{"--fps"}, DrawMode::Window, std::nullopt, 0, std::nullopt, std::nullopt, false, false, true},
+        {{"-fps", "-no-fps"}, DrawMode::Window},
+        {{"--no-fps", "--fps"}, DrawMode::Window, std::nullopt, 0, std::nullopt, std::nullopt, false, false, true},
+        {{"-root", "-install"}, DrawMode::Root},
+        {{"-noinstall", "--install"}, DrawMode::Window},
+        {{"-mono", "--root"}, DrawMode::Root},
+        {{"--mono"}, DrawMode::Window},
+        {{"-visual", "TrueColor"}, DrawMode::Window, std::nullopt, 0, std::nullopt, std::nullopt, false, false, false,
+         "TrueColor"},
+        {{"--visual=default", "-root"}, DrawMode::Root, std::nullopt, 0, std::nullopt, std::nullopt, false, false,
+         false, "default"},
+        // Parsed alike; what the program does with it is VisualWarning's.
+        {{"-visual", "PseudoColor"}, DrawMode::Window, std::nullopt, 0, std::nullopt, std::nullopt, false, false,
+         false, "PseudoColor"},
     };
     for (const Accepted& c : cases) {
         std::string line;
@@ -65,6 +89,8 @@ TEST(X11Options, AcceptedCommandLines) {
         EXPECT_EQ(o.seed, c.seed);
         EXPECT_EQ(o.help, c.help);
         EXPECT_EQ(o.version, c.version);
+        EXPECT_EQ(o.show_frame_rate, c.fps);
+        EXPECT_EQ(o.visual, c.visual);
     }
 }
 
@@ -77,7 +103,9 @@ TEST(X11Options, RefusedCommandLinesNameTheArgument) {
         {{"/s"}, "unknown option '/s'; usage: "},
         {{"extra"}, "unknown option 'extra'; usage: "},
         {{"--root", "--fullscreen"}, "--root and --fullscreen cannot be combined"},
-        {{"--window-id", "7", "-root"}, "--window-id and -root cannot be combined"},
+        {{"--window-id", "7", "--fullscreen"}, "--window-id and --fullscreen cannot be combined"},
+        {{"-window", "-window-id", "7"}, "-window and -window-id cannot be combined"},
+        {{"--fullscreen", "-root"}, "--fullscreen and -root cannot be combined"},
         {{"--window-id"}, "--window-id needs a value"},
         {{"--window-id", "0"}, "--window-id needs a window id (decimal or 0x hexadecimal), not '0'"},
         {{"--window-id", "0x"}, "--window-id needs a window id"},
@@ -87,6 +115,18 @@ TEST(X11Options, RefusedCommandLinesNameTheArgument) {
         {{"--window-id", "0x20000000"}, "--window-id needs a window id"},
         {{"--window=big"}, "--window needs a size WIDTHxHEIGHT, not 'big'"},
         {{"--window=0x600"}, "--window needs a size"},
+        // The argument after --window is its size unless it is an option.
+        {{"--window", "0x0"}, "--window needs a size WIDTHxHEIGHT, not '0x0' (each side 1 to 16384)"},
+        {{"-window", "800"}, "-window needs a size"},
+        {{"--window", "16385x600"}, "--window needs a size"},
+        {{"--window", "800x600", "600x800"}, "unknown option '600x800'"},
+        {{"-fps=1"}, "unknown option '-fps=1'"},
+        {{"--fps=1"}, "--fps takes no value"},
+        {{"--no-fps=1"}, "--no-fps takes no value"},
+        {{"--install=1"}, "--install takes no value"},
+        {{"--mono=yes"}, "--mono takes no value"},
+        {{"-visual"}, "-visual needs a value"},
+        {{"-nofps"}, "unknown option '-nofps'"},
         {{"--seed"}, "--seed needs a value"},
         {{"--seed", "-1"}, "--seed needs a number from 0 to 4294967295, not '-1'"},
         {{"--seed", "4294967296"}, "--seed needs a number"},
@@ -109,6 +149,45 @@ TEST(X11Options, RefusedCommandLinesNameTheArgument) {
             EXPECT_EQ(what.substr(0, c.message.size()), c.message) << what;
             EXPECT_EQ(what.find('\n'), std::string::npos) << "one line";
         }
+    }
+}
+
+TEST(X11Options, WindowIdsByOneRule) {
+    // --window-id and XSCREENSAVER_WINDOW alike.
+    const struct {
+        const char* text;
+        std::optional<unsigned long> id;
+    } cases[] = {
+        {"1", 1},           {"0x1A", 0x1a},          {"0X1a", 0x1a},      {"4197621", 4197621},
+        {"0x400CF5", 0x400CF5}, {"536870911", 0x1FFFFFFF}, {"0x1FFFFFFF", 0x1FFFFFFF},
+        {"-1", std::nullopt}, {"-0x5", std::nullopt}, {"0x-5", std::nullopt}, {"+5", std::nullopt},
+        {"0", std::nullopt}, {"0x0", std::nullopt},  {"0x", std::nullopt}, {"", std::nullopt},
+        {" 5", std::nullopt}, {"5 ", std::nullopt},  {"0x20000000", std::nullopt},
+        {"4294967295", std::nullopt}, {"18446744073709551617", std::nullopt}, {"12ab", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ParseWindowId(c.text), c.id) << c.text;
+}
+
+TEST(X11Options, VisualsOtherThanTrueColorAreToldOnce) {
+    const struct {
+        std::vector<std::string> args;
+        std::optional<std::string> warning;
+    } cases[] = {
+        {{}, std::nullopt},
+        {{"-visual", "default"}, std::nullopt},
+        {{"-visual", "DEFAULT"}, std::nullopt},
+        {{"-visual", "TrueColor"}, std::nullopt},
+        {{"-visual", "truecolor"}, std::nullopt},
+        {{"-visual", "PseudoColor"},
+         "-visual PseudoColor is not supported: drawing on the window's own visual (TrueColor or DirectColor)"},
+        {{"-visual", "best"}, "-visual best is not supported: drawing on the window's own visual (TrueColor or "
+                              "DirectColor)"},
+        {{"-visual", "0x21\n"}, "-visual 0x21\\x0a is not supported: drawing on the window's own visual "
+                                 "(TrueColor or DirectColor)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.empty() ? "-" : c.args.back());
+        EXPECT_EQ(VisualWarning(ParseOptions(c.args)), c.warning);
     }
 }
 
@@ -187,7 +266,7 @@ TEST(X11Density, FromXftDpi) {
 
 TEST(X11Reporter, OneLineEachPrefixedOnceEach) {
     std::ostringstream out;
-    StderrReporter reporter(out);
+    StderrReporter reporter("zelvato", out);
     reporter.ReportError("ファイル /x/tenbo3.jpg は開けません");
     reporter.ReportError("ファイル /x/Hito1.bmp は開けません");
     // The same failure every three seconds is written once.

@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """The end-to-end cases of the Linux program zelvato, each a case_ function
 (e2e_common.py: CTest reads them from here). run_case.sh starts a private
-Xvfb (1280x1024, 24 bits, or what the case's `needs` names) and calls one
-case by name.
+Xvfb (1280x1024, 24 bits, or what the case's `needs` names: another depth, or
+the X.Org dummy driver with two monitors) and calls one case by name.
 
 Every case runs the real program (as built, installed with cmake --install,
 or installed from the Debian package), observes it from outside (the X
@@ -28,7 +28,7 @@ import numpy as np
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from x11_support import (CYAN, MAGENTA, SCREEN, Env, Failure, Host, Run, car_moves, car_top, check,  # noqa: E402
                          compare_still_parts, log, mean_difference_to_still, record, shm_segments_of,
-                         wait_for_still_parts, wait_until, window_shows)
+                         still_part_differences, wait_for_still_parts, wait_until, window_shows)
 from e2e_common import needs, run_main, two_monitors, xvfb  # noqa: E402 - x11_support put the shared folder on the path
 
 VERSION_DEB = "zelvato_*_amd64.deb"
@@ -63,6 +63,32 @@ def case_window_id_preview(env):
     rc = run.wait(10)
     check(rc == 0, "destroying the window ended the run with %s, not 0; stderr: %s" % (rc, run.stderr()))
     check(run.stderr() == "", "stderr: %r" % run.stderr())
+
+
+def case_settings_preview(env):
+    """xscreensaver-settings previews a display mode by running its command
+    line with --window-id added: here "zelvato --root -fps --window-id 0x..."
+    while XSCREENSAVER_WINDOW names another window (as in a session run by
+    XScreenSaver). --window-id wins over both: the preview still shows in
+    the preview's window, nothing is drawn on the other, and the run ends
+    with 0 when the preview's window is destroyed."""
+    other = Host(env, 1024, 768)
+    preview = Host(env, 300, 225)
+    # The dialog writes the id as " --window-id 0x%X" after the command line
+    # of zelvato.xml with "Show frame rate" ticked.
+    run = Run(env, ["--root", "-fps", "--window-id", "0x%X" % int(preview.id, 16)],
+              {"XSCREENSAVER_WINDOW": other.id}, name="preview")
+    wait_until("the preview filling its window", 10, lambda: window_shows(env, (0, 0, 300, 225), MAGENTA))
+    time.sleep(0.5)
+    pixels = env.shot("settings-preview")
+    d = mean_difference_to_still(env, pixels, (300, 225))
+    check(d < 12, "the preview's window does not show the still (difference %.1f)" % d)
+    check(bool((pixels[225:768, 300:1024] == np.array(MAGENTA)).all()),
+          "something was drawn on the window XSCREENSAVER_WINDOW names")
+    check(run.stderr() == "", "stderr %r" % run.stderr())
+    preview.command("destroy")
+    rc = run.wait(10)
+    check(rc == 0, "destroying the preview's window ended the run with %s; stderr %r" % (rc, run.stderr()))
 
 
 def live_in_window(env, extra_env, name):
@@ -155,12 +181,14 @@ def case_window_mode(env):
         check(geometry.startswith("800x600"), "the window is %s, not 800x600" % geometry)
         if how == "q":
             props = subprocess.run(["xprop", "-id", window, "WM_NAME", "_NET_WM_NAME", "WM_CLASS", "WM_PROTOCOLS",
-                                    "_NET_WM_ICON"], stdout=subprocess.PIPE, text=True, timeout=30).stdout
+                                    "_NET_WM_ICON", "_NET_WM_PID", "WM_CLIENT_MACHINE"], stdout=subprocess.PIPE,
+                                   text=True, timeout=30).stdout
             log(props[:400])
             check('WM_NAME(STRING) = "Zelvato"' in props, "WM_NAME is not Zelvato")
             check('_NET_WM_NAME(UTF8_STRING) = "Zelvato"' in props, "_NET_WM_NAME is not Zelvato")
             check('WM_CLASS(STRING) = "zelvato", "Zelvato"' in props, "WM_CLASS is not zelvato, Zelvato")
             check("WM_DELETE_WINDOW" in props, "the window does not take WM_DELETE_WINDOW")
+            check_owner(props, run)
             check(re.search(r"_NET_WM_ICON\(CARDINAL\) = \s*Icon \(16 x 16\)", props)
                   or "_NET_WM_ICON(CARDINAL) = 16, 16," in props, "no 16x16 _NET_WM_ICON")
             wait_for_still_parts(env, "window", (0, 0), (800, 600), 3)
@@ -189,6 +217,12 @@ def case_window_mode(env):
         check(env.find_windows("Zelvato") == [], "the window is still there after %s" % how)
 
 
+def check_owner(props, run):
+    """_NET_WM_PID names the run's process, WM_CLIENT_MACHINE this machine."""
+    check("_NET_WM_PID(CARDINAL) = %d\n" % run.pid in props, "_NET_WM_PID is not %d: %s" % (run.pid, props))
+    check('WM_CLIENT_MACHINE(STRING) = "%s"' % os.uname().nodename in props, "WM_CLIENT_MACHINE is not this machine")
+
+
 def start_full_screen(env, pointer, name):
     env.xdotool("mousemove", *pointer)
     run = Run(env, ["--fullscreen", "--seed", 5], name=name)
@@ -214,6 +248,10 @@ def case_fullscreen_input(env):
     ends nothing, a press over the backdrop ends it; all with exit code 0."""
     run, window, layout = start_full_screen(env, (5, 5), "key")
     compare_still_parts(env, env.shot("fullscreen"), (0, 0), SCREEN, 5)
+    props = subprocess.run(["xprop", "-id", window, "WM_CLASS", "_NET_WM_PID", "WM_CLIENT_MACHINE"],
+                           stdout=subprocess.PIPE, text=True, timeout=30).stdout
+    check('WM_CLASS(STRING) = "zelvato", "Zelvato"' in props, "WM_CLASS is not zelvato, Zelvato: %s" % props)
+    check_owner(props, run)
     cursor = env.xprobe_out("cursor").split()
     check(cursor[2] == "0", "the cursor shows over the full-screen scene (%s opaque pixels)" % cursor[2])
     env.xdotool("key", "F10")
@@ -239,6 +277,23 @@ def case_fullscreen_input(env):
     env.xdotool("click", 3)
     ended_with_zero(run, "a press of the right button over the backdrop")
 
+    # Another client holds the keyboard: the run shows the scene all the
+    # same, and says once that input may not reach it.
+    holder = subprocess.Popen([env.xprobe, "grab"], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+    try:
+        check(holder.stdout.readline().strip() == "grabbed", "the probe could not take the keyboard")
+        env.xdotool("mousemove", 5, 5)
+        run = Run(env, ["--fullscreen", "--seed", 5], name="grab-held")
+        wait_until("the line about the held keyboard", 10, lambda: run.stderr())
+        wait_until("the scene", 10, lambda: car_top(env, layout))
+        check(run.alive(), "the run ended when the keyboard could not be taken")
+        check(run.stderr() == "zelvato: another program holds the keyboard or the pointer; input outside this "
+              "window may not end the run\n", "stderr %r" % run.stderr())
+    finally:
+        holder.stdin.close()
+        holder.wait(timeout=10)
+    run.end()
+
 
 def case_signals_and_errors(env):
     """SIGTERM, SIGINT and SIGHUP end a run with 0. A wrong option: exit 2 and
@@ -255,7 +310,12 @@ def case_signals_and_errors(env):
         host.close()
 
     for args, pattern in ((["--bogus"], r"^zelvato: unknown option '--bogus'; usage: zelvato \[.*\]\n$"),
-                          (["--root", "-window-id", "5"], r"^zelvato: --root and -window-id cannot be combined.*\n$"),
+                          (["--fullscreen", "-window-id", "5"],
+                           r"^zelvato: --fullscreen and -window-id cannot be combined.*\n$"),
+                          (["--window", "0x0"],
+                           r"^zelvato: --window needs a size WIDTHxHEIGHT, not '0x0' \(each side 1 to 16384\)\n$"),
+                          (["-root", "-fps=1"], r"^zelvato: unknown option '-fps=1'; usage: .*\n$"),
+                          (["--window-id", "-1"], r"^zelvato: --window-id needs a window id .*, not '-1'\n$"),
                           (["--seed", "x"], r"^zelvato: --seed needs a number from 0 to 4294967295, not 'x'\n$")):
         run = Run(env, args, name="usage")
         rc = run.wait(10)
@@ -280,6 +340,27 @@ def case_signals_and_errors(env):
     rc = run.wait(10)
     check(rc == 1 and run.stderr() == "zelvato: cannot open display ':999'\n",
           "no display: exit %s, stderr %r" % (rc, run.stderr()))
+    for value in (None, ""):
+        run = Run(env, ["--window"], {"DISPLAY": value}, name="display-unset")
+        rc = run.wait(10)
+        check(rc == 1 and run.stderr() == "zelvato: no display is set (DISPLAY is empty): run it in an X session "
+              "or set DISPLAY\n", "DISPLAY %r: exit %s, stderr %r" % (value, rc, run.stderr()))
+
+    # XSCREENSAVER_WINDOW is read by the rule of --window-id: no sign.
+    run = Run(env, ["--root"], {"XSCREENSAVER_WINDOW": "-1"}, name="negative-variable")
+    rc = run.wait(10)
+    check(rc == 1 and run.stderr() == "zelvato: XSCREENSAVER_WINDOW is not a window id (decimal or 0x "
+          "hexadecimal): '-1'\n", "XSCREENSAVER_WINDOW=-1: exit %s, stderr %r" % (rc, run.stderr()))
+
+    # A visual it does not draw on: one line, and the run goes on.
+    host = Host(env, 1024, 768)
+    run = Run(env, ["--window-id", host.id, "-visual", "PseudoColor", "-install", "-mono", "--seed", 3],
+              name="visual")
+    wait_until("the scene", 10, lambda: window_shows(env, (0, 0, 1024, 768), MAGENTA))
+    check(run.stderr() == "zelvato: -visual PseudoColor is not supported: drawing on the window's own visual "
+          "(TrueColor or DirectColor)\n", "-visual PseudoColor: stderr %r" % run.stderr())
+    run.end()
+    host.close()
 
     # Last, this case's own server is stopped under a running program.
     host = Host(env, 1024, 768)
@@ -308,9 +389,10 @@ def case_root_resize(env):
     1280x1024 and 800x600, so the screen is 2080x1024), --root lays the scene
     out for the whole screen; switching the second monitor off makes the
     screen 1280x1024, and the scene starts again laid out for that. A
-    full-screen run follows the screen as it grows again when the monitor is
-    switched back on."""
-    wide, narrow = (2080, 1024), (1280, 1024)
+    full-screen run gives each monitor its own scene, laid out for that
+    monitor, and follows them: one scene on one monitor, two when the second
+    is switched back on; a key, or a movement over either monitor, ends it."""
+    wide, narrow, second = (2080, 1024), (1280, 1024), (800, 600)
     run = Run(env, ["--root", "--seed", 8], name="root")
     wait_for_still_parts(env, "root-two-monitors", (0, 0), wide, 8, screen=wide)
     xrandr("--output", "DUMMY1", "--off", "--fb", "%dx%d" % narrow)
@@ -330,9 +412,95 @@ def case_root_resize(env):
     found = wait_until("the full-screen window following the screen", 10,
                        lambda: [w for w in env.find_windows("Zelvato") if w[1] == "%dx%d+0+0" % wide])
     log("full-screen window %s" % found)
-    wait_for_still_parts(env, "fullscreen-two-monitors", (0, 0), wide, 8, screen=wide)
+    wait_for_still_parts(env, "fullscreen-first-monitor", (0, 0), narrow, 8, screen=wide)
+    wait_for_still_parts(env, "fullscreen-second-monitor", (narrow[0], 0), second, 8, screen=wide)
     env.xdotool("key", "a")
     ended_with_zero(run, "a key")
+
+    # Started on two monitors, the pointer over the second: the scene there
+    # records where it stands; one pixel's movement ends the run.
+    env.xdotool("mousemove", narrow[0] + 400, 300)
+    run = Run(env, ["--fullscreen", "--seed", 8], name="fullscreen-two")
+    wait_for_still_parts(env, "fullscreen-two-first", (0, 0), narrow, 8, screen=wide)
+    wait_for_still_parts(env, "fullscreen-two-second", (narrow[0], 0), second, 8, screen=wide)
+    time.sleep(0.5)
+    check(run.alive(), "the run ended while nothing was touched")
+    env.xdotool("mousemove_relative", "--", 1, 0)
+    ended_with_zero(run, "a movement over the second monitor")
+
+
+def other_depth(env, name, seed):
+    """The scene on the root of a screen that is not 24 bits deep: laid out
+    for it, its still parts equal to zelvato-lab's render as the screen's
+    bits show it, the car moving, only changed rectangles presented; through
+    shared memory, then with ZELVATO_NO_SHM=1 through XPutImage."""
+    for extra, kind in (({}, "shm"), ({"ZELVATO_NO_SHM": "1"}, "put")):
+        run = Run(env, ["--root", "--seed", seed], extra, name="%s-%s" % (name, kind))
+        wait_for_still_parts(env, "%s-%s" % (name, kind), (0, 0), SCREEN, seed)
+        car_moves(env, env.layout(*SCREEN))
+        # The car stands at times for seconds, with nothing to present: what
+        # is sent is gathered a second at a time until there is some.
+        puts = []
+        for _ in range(15):
+            puts += record(env, 1000)
+            if len(puts) >= 5:
+                break
+        log("%s: %d puts, largest %s pixels" % (kind, len(puts), max((p[3] * p[4] for p in puts), default=0)))
+        check(puts and {p[0] for p in puts} == {kind}, "presented %s, not with %s" % (puts[:5], kind))
+        check(max(p[3] * p[4] for p in puts) < SCREEN[0] * SCREEN[1] // 4, "more than the changed rectangles sent")
+        run.end()
+        check(run.stderr() == "", "stderr %r" % run.stderr())
+
+
+@needs(server=xvfb("1280x1024x16"))
+def case_depth16(env):
+    """A depth-16 screen (5-6-5 TrueColor): see other_depth."""
+    check(env.channel_bits() == (5, 6, 5), "the screen has %s bits, not 5-6-5" % (env.channel_bits(),))
+    other_depth(env, "depth16", 12)
+
+
+@needs(server=xvfb("1280x1024x30"))
+def case_depth30(env):
+    """A depth-30 screen (10-10-10 TrueColor): see other_depth."""
+    check(env.channel_bits() == (10, 10, 10), "the screen has %s bits, not 10-10-10" % (env.channel_bits(),))
+    other_depth(env, "depth30", 13)
+
+
+@needs(server=xvfb("1280x1024x8"))
+def case_depth8(env):
+    """A depth-8 PseudoColor screen: on its root, with no TrueColor visual to
+    draw on, the run stays (XScreenSaver would start one that ended at once
+    again and again), says why in one line and keeps the window black, until
+    it is ended as any other. A window of its own takes the screen's 3-3-2
+    TrueColor visual and shows the scene."""
+    screen = env.screen
+    screen.set_root_pixel(5 if screen.black_pixel() != 5 else 6)
+    run = Run(env, ["--root", "--seed", 1], name="depth8")
+    wait_until("the line about the visual", 10, lambda: run.stderr())
+    time.sleep(2)
+    check(run.alive(), "the run ended on a depth-8 screen: exit %s" % run.proc.poll())
+    check(run.stderr() == "zelvato: the window's visual (depth 8 PseudoColor) has no TrueColor or DirectColor "
+          "pixels to draw with; showing black\n", "stderr %r" % run.stderr())
+    pixels = screen.raw_pixels(0, 0, *SCREEN)
+    check(bool((pixels == screen.black_pixel()).all()), "the screen is not black: values %s" %
+          sorted(set(pixels.flatten().tolist()))[:10])
+    run.end()
+
+    # A window of its own is made with the screen's 8-bit TrueColor visual
+    # (3-3-2) instead, and shows the scene in those bits.
+    run = Run(env, ["--window", "800x600", "--seed", 1], name="depth8-window")
+    found = wait_until("the Zelvato window", 10,
+                       lambda: [w for w in env.find_windows("Zelvato") if w[2] == "viewable"])
+    window = int(found[0][0], 16)
+    info = subprocess.run(["xwininfo", "-id", found[0][0]], stdout=subprocess.PIPE, text=True, timeout=30).stdout
+    check("Visual Class: TrueColor" in info and "Depth: 8" in info, "the window's visual: %s" % info)
+
+    def shown():
+        pixels = screen.grab(0, 0, 800, 600, window=window)
+        return not any(still_part_differences(env, pixels, (0, 0), (800, 600), 1, bits=(3, 3, 2)).values())
+    wait_until("the scene in 3-3-2 bits", 10, shown, step=0.2)
+    check(run.stderr() == "", "stderr %r" % run.stderr())
+    run.end()
 
 
 def copy_data(env, name, damage=()):
@@ -537,7 +705,7 @@ def case_xscreensaver(env):
         f.write("mode:\tone\nselected:\t0\nlock:\tFalse\nsplash:\tFalse\nfade:\tFalse\nunfade:\tFalse\n"
                 "timeout:\t1:00:00\ncycle:\t0:00:00\ndpmsEnabled:\tFalse\ngrabDesktopImages:\tFalse\n"
                 "grabVideoFrames:\tFalse\nchooseRandomImages:\tFalse\n"
-                "programs:\t\\\n  %s --root --seed 6 \\n\\\n\n" % program)
+                "programs:\t\\\n  %s -root -fps --seed 6 \\n\\\n\n" % program)
     if user:
         subprocess.run(["chown", "-R", user, home], check=True)
     log_file = open(os.path.join(env.work, "xscreensaver.log"), "wb")
@@ -557,8 +725,15 @@ def case_xscreensaver(env):
     check(proc_user(pid) == (user or pwd.getpwuid(os.geteuid()).pw_name), "zelvato runs as another user")
     layout = env.layout(*SCREEN)
     car_moves(env, layout)
-    compare_still_parts(env, env.shot("xscreensaver"), (0, 0), SCREEN, 6, os.path.join(prefix, "share", "zelvato",
-                                                                                         "ZelvatoData"))
+    # -fps: the frame rate in the lower left corner, over the scene.
+    corner = (0, SCREEN[1] - 60, 200, 60)
+    pixels = env.shot("xscreensaver")
+    compare_still_parts(env, pixels, (0, 0), SCREEN, 6, os.path.join(prefix, "share", "zelvato", "ZelvatoData"),
+                        leave_out=corner)
+    check_frame_rate_corner(env, pixels, corner)
+    puts = record(env, 2000)
+    check(puts and max(p[3] * p[4] for p in puts) < SCREEN[0] * SCREEN[1] // 4,
+          "with -fps more than the changed rectangles were presented: %s" % puts[:5])
     check("SYSV" in open("/proc/%d/maps" % pid).read(), "zelvato under XScreenSaver did not use shared memory")
 
     check(command("-deactivate").returncode == 0, "xscreensaver-command -deactivate failed")
@@ -574,6 +749,18 @@ def case_xscreensaver(env):
     check("zelvato" in text and "forked" in text, "XScreenSaver's log does not show it running zelvato")
     zelvato_lines = [line for line in text.splitlines() if line.startswith("zelvato:")]
     check(zelvato_lines == [], "zelvato reported: %s" % zelvato_lines)
+
+
+def check_frame_rate_corner(env, pixels, corner):
+    """The -fps box in the lower left corner: rows of plain black (its
+    padding, which no picture of the scene has) from 8 pixels in, and white
+    text inside."""
+    x, y, w, h = corner
+    part = pixels[y:y + h, x:x + w].astype(int)
+    padding_rows = int((part[:, 8:68].max(axis=2) == 0).all(axis=1).sum())
+    white = int((part.min(axis=2) > 200).sum())
+    log("frame-rate corner: %d rows of black padding, %d white pixels" % (padding_rows, white))
+    check(padding_rows >= 6 and white > 40, "no frame rate in the lower left corner")
 
 
 def pids_of(program):

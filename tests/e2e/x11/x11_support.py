@@ -39,7 +39,12 @@ class Run:
         self.err_path = os.path.join(env.work, self.name + ".stderr")
         self.out_path = os.path.join(env.work, self.name + ".stdout")
         environment = dict(os.environ)
-        environment.update(extra_env or {})
+        # A value of None leaves the variable out.
+        for name, value in (extra_env or {}).items():
+            if value is None:
+                environment.pop(name, None)
+            else:
+                environment[name] = value
         self.args = [program or env.zelvato, *[str(a) for a in args]]
         log("start " + " ".join(self.args))
         with open(self.err_path, "wb") as err, open(self.out_path, "wb") as out:
@@ -140,6 +145,14 @@ class Env(ScreenShots):
         self.hosts = []
         self.cleanups = []
         self.screen_size = SCREEN
+        self._channel_bits = None
+        self._layouts = {}
+
+    def channel_bits(self):
+        """The screen's bits of red, green and blue."""
+        if self._channel_bits is None:
+            self._channel_bits = self.screen.depth_bits()
+        return self._channel_bits
 
     def finish(self):
         """Ends every run and window the case started, and undoes its changes."""
@@ -165,6 +178,13 @@ class Env(ScreenShots):
     # --- zelvato-lab: the same scene on a virtual clock ---------------------
 
     def layout(self, width, height):
+        # Asked for again and again while a case waits for a scene: run once
+        # per size (the sanitizer build's lab is slow).
+        if (width, height) not in self._layouts:
+            self._layouts[(width, height)] = self._run_layout(width, height)
+        return self._layouts[(width, height)]
+
+    def _run_layout(self, width, height):
         out = subprocess.run([self.lab, "layout", "--screen", "%dx%d" % (width, height)], stdout=subprocess.PIPE,
                              check=True, timeout=60, text=True).stdout
         controls = {}
@@ -202,23 +222,43 @@ def still_regions(layout, size):
     return {name: r for name, r in regions.items() if r[2] > 0 and r[3] > 0}
 
 
-def still_part_differences(env, pixels, origin, size, seed, data=None):
+def as_shown(env, pixels, bits=None):
+    """Pixels as a screen (or visual) of fewer than 8 bits a channel shows
+    them (16 bits: 5-6-5), each channel's top bits kept, as the program
+    converts and the screen grab reads them back."""
+    bits = bits or env.channel_bits()
+    if all(b >= 8 for b in bits):
+        return pixels
+    out = pixels.copy()
+    for i, b in enumerate(bits):
+        if b < 8:
+            out[:, :, i] = (out[:, :, i] >> (8 - b)) << (8 - b)
+    return out
+
+
+def still_part_differences(env, pixels, origin, size, seed, data=None, leave_out=None, bits=None):
     """The still parts of a scene on screen (its window at `origin`) against
-    zelvato-lab's render of the same size and seed: {name: differing pixels}."""
-    lab = env.render(size[0], size[1], seed, data)
+    zelvato-lab's render of the same size and seed: {name: differing pixels}.
+    leave_out: a rectangle of the scene not compared (the -fps corner); bits:
+    the channels' bits of the pixels, when not the screen's."""
+    lab = as_shown(env, env.render(size[0], size[1], seed, data), bits)
     layout = env.layout(*size)
     ox, oy = origin
     found = {}
     for name, (x, y, w, h) in still_regions(layout, size).items():
         shown = pixels[oy + y:oy + y + h, ox + x:ox + x + w].astype(int)
         drawn = lab[y:y + h, x:x + w]
-        found["%s %s" % (name, (x, y, w, h))] = int((np.abs(shown - drawn).max(axis=2) > 0).sum())
+        differ = np.abs(shown - drawn).max(axis=2) > 0
+        if leave_out:
+            lx, ly, lw, lh = leave_out
+            differ[max(0, ly - y):max(0, ly + lh - y), max(0, lx - x):max(0, lx + lw - x)] = False
+        found["%s %s" % (name, (x, y, w, h))] = int(differ.sum())
     return found
 
 
-def compare_still_parts(env, pixels, origin, size, seed, data=None):
+def compare_still_parts(env, pixels, origin, size, seed, data=None, leave_out=None):
     """The still parts must equal zelvato-lab's render to the pixel."""
-    for name, differing in still_part_differences(env, pixels, origin, size, seed, data).items():
+    for name, differing in still_part_differences(env, pixels, origin, size, seed, data, leave_out).items():
         log("%s: %d pixels differ from zelvato-lab's render" % (name, differing))
         check(differing == 0, "the %s differs from zelvato-lab's render in %d pixels" % (name, differing))
 
@@ -229,6 +269,10 @@ def wait_for_still_parts(env, name, origin, size, seed, seconds=30, screen=SCREE
     screenshot. The wait ends as soon as it shows; its limit is generous, for
     a sanitizer build on a loaded machine."""
     whole = (0, 0) + tuple(screen)
+    # zelvato-lab's render and layout before the clock starts: under the
+    # sanitizers they take seconds of their own.
+    env.render(size[0], size[1], seed)
+    env.layout(*size)
 
     def shown():
         pixels = env.grab(whole)

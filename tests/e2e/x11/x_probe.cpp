@@ -15,6 +15,8 @@
 //   zelvato-xprobe cursor             the pointer's cursor now: "W H OPAQUE",
 //                                      OPAQUE its pixels that are not clear
 //   zelvato-xprobe find CLASS         the windows named CLASS: "0xID WxH+X+Y"
+//   zelvato-xprobe grab               takes the keyboard, prints "grabbed" and
+//                                      holds it until stdin closes
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
 #include <X11/Xutil.h>
@@ -89,6 +91,22 @@ int Host(int w, int h) {
         XSync(d, False);
         std::printf("ok\n");
         std::fflush(stdout);
+    }
+    XCloseDisplay(d);
+    return 0;
+}
+
+int HoldKeyboard() {
+    Display* d = Open();
+    if (XGrabKeyboard(d, DefaultRootWindow(d), False, GrabModeAsync, GrabModeAsync, CurrentTime) != GrabSuccess) {
+        std::fprintf(stderr, "zelvato-xprobe: the keyboard could not be taken\n");
+        return 1;
+    }
+    XSync(d, False);
+    std::printf("grabbed\n");
+    std::fflush(stdout);
+    std::string line;
+    while (std::getline(std::cin, line)) {
     }
     XCloseDisplay(d);
     return 0;
@@ -270,6 +288,7 @@ int main(int argc, char** argv) {
     }
     if (cmd == "delete" && argc == 3) return Delete(std::strtoul(argv[2], nullptr, 0));
     if (cmd == "cursor" && argc == 2) return PrintCursor();
+    if (cmd == "grab" && argc == 2) return HoldKeyboard();
     if (cmd == "find" && argc == 3) {
         Display* d = Open();
         FindIn(d, DefaultRootWindow(d), argv[2]);

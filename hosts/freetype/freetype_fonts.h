@@ -1,5 +1,5 @@
 // Text measuring and rasterising with FreeType, the font chosen through
-// fontconfig. Used by the headless and the X11 hosts.
+// fontconfig. Used by zelvato-lab and the X11 hosts.
 #pragma once
 
 #include <map>

@@ -194,7 +194,7 @@ def compare_with_lab_render(env, layout, pixels):
     """Where the native build is there too, its zelvato-lab renders the scene
     for the same screen: the parts of the picture that do not move (signboard,
     the building's floor-name column and roof) must come out the same."""
-    lab = os.path.join(env.source, "build", "linux", "hosts", "headless", "zelvato-lab")
+    lab = os.path.join(env.source, "build", "linux", "screensaver", "lab", "zelvato-lab")
     if not os.access(lab, os.X_OK):
         log("no native zelvato-lab at %s: the comparison with its render is left out" % lab)
         return

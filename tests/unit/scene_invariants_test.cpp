@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "hosts/headless/trace_report.h"
+#include "screensaver/lab/trace_report.h"
 #include "tests/support/scene_fixture.h"
 
 namespace zelvato {

@@ -28,7 +28,6 @@ built && exit 0
 
 src_dir=$prefix/src
 log=$prefix/web-deps.log
-packages=(cmake make dpkg-dev emscripten nodejs)
 # Debian's emscripten finds Debian's acorn (for its JavaScript optimiser) here.
 export NODE_PATH=/usr/share/nodejs
 # CMake runs its probes (the size of size_t, …) under Node, and a probe that
@@ -72,7 +71,7 @@ has_source_index() {
 }
 
 # --- apt: the packages, a deb-src entry and its index --------------------------
-step "install ${packages[*]}" zelvato_require "${packages[@]}"
+step "install ${zelvato_web_build_packages[*]}" zelvato_require "${zelvato_web_build_packages[@]}"
 if ! has_source_index; then
     ensure_deb_src
     step "apt-get update" zelvato_apt update

@@ -2,7 +2,24 @@
 # packages; for Windows libjpeg-turbo is cross-built from the distribution's
 # source package into ZELVATO_WIN_DEPS (scripts/lib/windows-deps.sh) and
 # GoogleTest is built from the source the googletest package installs.
-if(WIN32)
+if(EMSCRIPTEN)
+  # The page: libjpeg-turbo and FreeType built for WebAssembly from the same
+  # source packages (scripts/lib/web-deps.sh); nothing else is linked.
+  set(ZELVATO_WEB_DEPS "" CACHE PATH "Prefix of the dependencies built for WebAssembly")
+  foreach(lib jpeg freetype)
+    if(NOT EXISTS ${ZELVATO_WEB_DEPS}/lib/lib${lib}.a)
+      message(FATAL_ERROR "${ZELVATO_WEB_DEPS}/lib/lib${lib}.a is missing: run scripts/lib/web-deps.sh first")
+    endif()
+  endforeach()
+  add_library(JPEG::JPEG STATIC IMPORTED)
+  set_target_properties(JPEG::JPEG PROPERTIES IMPORTED_LOCATION ${ZELVATO_WEB_DEPS}/lib/libjpeg.a
+                        INTERFACE_INCLUDE_DIRECTORIES ${ZELVATO_WEB_DEPS}/include)
+  add_library(Freetype::Freetype STATIC IMPORTED)
+  set_target_properties(Freetype::Freetype PROPERTIES IMPORTED_LOCATION ${ZELVATO_WEB_DEPS}/lib/libfreetype.a
+                        INTERFACE_INCLUDE_DIRECTORIES ${ZELVATO_WEB_DEPS}/include/freetype2)
+  # emcc's JavaScript optimiser, run when linking, needs Debian's acorn.
+  set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs")
+elseif(WIN32)
   set(ZELVATO_WIN_DEPS "" CACHE PATH "Prefix of the cross-built Windows dependencies")
   set(JPEG_INCLUDE_DIR ${ZELVATO_WIN_DEPS}/include)
   set(JPEG_LIBRARY ${ZELVATO_WIN_DEPS}/lib/libjpeg.a)

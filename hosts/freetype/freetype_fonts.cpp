@@ -1,6 +1,5 @@
 #include "hosts/freetype/freetype_fonts.h"
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_BITMAP_H
@@ -9,19 +8,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace zelvato {
 
 namespace {
-
-// Windows face names the scene uses, with the families that stand in for
-// them on a system without them: Japanese proportional Gothics first.
-const char* const kJapaneseGothics[] = {"IPAPGothic", "IPA Pゴシック", "VL PGothic", "Noto Sans CJK JP",
-                                        "IPAGothic"};
-
-// Characters a face must have to stand in for the scene's font.
-const FcChar32 kRequiredChars[] = {0x6E80 /* 満 */, 0x4EBA /* 人 */, 0x2191 /* ↑ */, 0x2193 /* ↓ */, 'B'};
 
 std::vector<char32_t> DecodeUtf8(std::string_view s) {
     std::vector<char32_t> out;
@@ -108,43 +100,10 @@ namespace {
 
 int PixelHeight(const TFont& font) { return std::max(1, std::abs(font.height)); }
 
-std::string ResolveFontFile() {
-    FcConfig* config = FcInitLoadConfigAndFonts();
-    if (config == nullptr) throw FontNotFound("fontconfig could not be initialised");
-    FcPattern* pattern = FcPatternCreate();
-    for (const char* family : kJapaneseGothics) {
-        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-    }
-    FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
-    FcConfigSubstitute(config, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(config, pattern, &result);
-    std::string file;
-    if (match != nullptr) {
-        FcChar8* path = nullptr;
-        FcCharSet* charset = nullptr;
-        bool covers = FcPatternGetCharSet(match, FC_CHARSET, 0, &charset) == FcResultMatch;
-        for (FcChar32 c : kRequiredChars) covers = covers && FcCharSetHasChar(charset, c);
-        if (covers && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
-            file = reinterpret_cast<const char*>(path);
-        }
-        FcPatternDestroy(match);
-    }
-    FcPatternDestroy(pattern);
-    FcConfigDestroy(config);
-    if (file.empty()) {
-        throw FontNotFound(
-            "no Japanese Gothic font is installed for \"ＭＳ Ｐゴシック\" "
-            "(install the fonts-ipafont-gothic package)");
-    }
-    return file;
-}
-
 }  // namespace
 
-FreeTypeFonts::FreeTypeFonts() : impl_(std::make_unique<Impl>()) {
-    impl_->file = ResolveFontFile();
+FreeTypeFonts::FreeTypeFonts(std::string font_file) : impl_(std::make_unique<Impl>()) {
+    impl_->file = std::move(font_file);
     if (FT_Init_FreeType(&impl_->library) != 0) throw FontNotFound("FreeType could not be initialised");
     if (FT_New_Face(impl_->library, impl_->file.c_str(), 0, &impl_->face) != 0) {
         FT_Done_FreeType(impl_->library);

@@ -1,5 +1,7 @@
-// Text measuring and rasterising with FreeType, the font chosen through
-// fontconfig. Used by the headless and the X11 hosts.
+// Text measuring and rasterising with FreeType from one font file: natively
+// the face fontconfig chooses (fontconfig_face.cpp), in the WebAssembly build
+// the file the build names (packaged_face.cpp) or one given by path. Used by
+// zelvato-lab, the X11 hosts and the page.
 #pragma once
 
 #include <map>
@@ -20,8 +22,11 @@ public:
 
 class FreeTypeFonts final : public FontEngine {
 public:
-    // Throws FontNotFound when no installed font can show Japanese text.
+    // The face this build chooses. Throws FontNotFound when no installed
+    // font can show Japanese text.
     FreeTypeFonts();
+    // The face in font_file. Throws FontNotFound when it cannot be opened.
+    explicit FreeTypeFonts(std::string font_file);
     ~FreeTypeFonts() override;
     FreeTypeFonts(const FreeTypeFonts&) = delete;
     FreeTypeFonts& operator=(const FreeTypeFonts&) = delete;

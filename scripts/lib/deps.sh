@@ -21,6 +21,15 @@ zelvato_native_packages=(
     xvfb xauth x11-xserver-utils xdotool xscreensaver
     xserver-xorg-core xserver-xorg-video-dummy
 )
+# The page: emscripten and Node build it (scripts/lib/web-deps.sh builds its
+# libraries from Debian's sources); Chromium with chromedriver tests it.
+zelvato_web_build_packages=(
+    cmake make dpkg-dev emscripten nodejs fonts-ipafont-gothic python3
+)
+zelvato_web_packages=(
+    "${zelvato_web_build_packages[@]}"
+    chromium chromium-driver python3-selenium python3-numpy python3-pil
+)
 zelvato_windows_packages=(
     mingw-w64 g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
     wine wine64 fonts-wine xvfb xauth dpkg-dev nasm

@@ -210,7 +210,7 @@ def compare_with_lab_render(env, layout, pixels, dpi=96):
     for the same screen and density: the parts of the picture that do not move
     (signboard, the building's floor-name column and roof) must come out the
     same."""
-    lab = os.path.join(env.source, "build", "linux", "hosts", "headless", "zelvato-lab")
+    lab = os.path.join(env.source, "build", "linux", "screensaver", "lab", "zelvato-lab")
     if not os.access(lab, os.X_OK):
         log("no native zelvato-lab at %s: the comparison with its render is left out" % lab)
         return

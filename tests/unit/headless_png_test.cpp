@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "hosts/headless/png_writer.h"
+#include "hosts/png/png_writer.h"
 #include "tests/support/temp_folder.h"
 
 namespace zelvato {

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "hosts/headless/trace_report.h"
 #include "screensaver/data_set.h"
+#include "screensaver/lab/trace_report.h"
 #include "tests/support/scene_fixture.h"
 
 namespace zelvato {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "hosts/headless/trace_report.h"
+#include "screensaver/lab/trace_report.h"
 #include "tests/support/real_scene.h"
 #include "toolkit/compositor.h"
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "hosts/headless/lab_args.h"
+#include "screensaver/lab/lab_args.h"
 #include "screensaver/option_values.h"
 #include "screensaver/x11/options.h"
 

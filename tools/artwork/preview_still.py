@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Makes the preview form's still picture from the scene itself.
 
-    /usr/bin/python3 tools/artwork/preview_still.py build/linux/hosts/headless/zelvato-lab
+    /usr/bin/python3 tools/artwork/preview_still.py build/linux/screensaver/lab/zelvato-lab
 
 renders the running scene with zelvato-lab (1024 x 768, fixed seed, 40 s in,
 when passengers queue and ride) and shrinks it to the 350 x 262 still of

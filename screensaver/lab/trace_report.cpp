@@ -1,4 +1,4 @@
-#include "hosts/headless/trace_report.h"
+#include "screensaver/lab/trace_report.h"
 
 #include <sstream>
 

@@ -1,4 +1,4 @@
-#include "hosts/headless/lab_args.h"
+#include "screensaver/lab/lab_args.h"
 
 #include <limits>
 

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "hosts/freetype/freetype_fonts.h"
-#include "hosts/headless/lab_args.h"
-#include "hosts/headless/layout_report.h"
-#include "hosts/headless/png_writer.h"
-#include "hosts/headless/trace_report.h"
+#include "hosts/png/png_writer.h"
 #include "screensaver/data_set.h"
+#include "screensaver/lab/lab_args.h"
+#include "screensaver/lab/layout_report.h"
+#include "screensaver/lab/trace_report.h"
 #include "screensaver/scene_run.h"
 #include "screensaver/stderr_reporter.h"
 #include "toolkit/compositor.h"

@@ -1,4 +1,4 @@
-#include "hosts/headless/png_writer.h"
+#include "hosts/png/png_writer.h"
 
 #include <png.h>
 

@@ -1,4 +1,4 @@
-#include "hosts/headless/layout_report.h"
+#include "screensaver/lab/layout_report.h"
 
 #include <sstream>
 

@@ -1,0 +1,418 @@
+"""The page (build/web/dist/web) in Debian's Chromium, headless, driven by
+chromedriver: what its canvas shows against the native zelvato-lab's render
+of the same size and seed, its density, the screen saver's input rules in
+full screen, a resize, a hidden page and a corrupt picture in its data.
+
+    page_test.py --list                      the case names (CTest reads them)
+    page_test.py DIST NATIVE_LAB WORK CASE   runs one case
+
+Each case starts its own static server (127.0.0.1, a free port) and browser."""
+
+import base64
+import os
+import re
+import shutil
+import subprocess
+import sys
+import time
+
+import numpy as np
+from PIL import Image
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e", "x11"))
+from x11_support import still_regions  # noqa: E402 - the one rule for the scene's still parts
+
+SEED = 7
+DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data")
+
+# Counts every putImageData with its dirty rectangle and whether the page was
+# hidden, from before the page's own script runs.
+PUT_WATCH = """
+window.zelvatoPuts = [];
+window.zelvatoHidden = 0;
+document.addEventListener('visibilitychange', () => { if (document.hidden) window.zelvatoHidden += 1; });
+const put = CanvasRenderingContext2D.prototype.putImageData;
+CanvasRenderingContext2D.prototype.putImageData = function (image, dx, dy, x, y, w, h) {
+  window.zelvatoPuts.push([x === undefined ? 0 : x, y === undefined ? 0 : y,
+                           w === undefined ? image.width : w, h === undefined ? image.height : h,
+                           document.hidden, Math.round(performance.now())]);
+  return put.apply(this, arguments);
+};
+"""
+
+READ_CANVAS = """
+const c = document.getElementById('scene');
+const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+let s = '';
+for (let i = 0; i < d.length; i += 0x8000) s += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));
+return [c.width, c.height, btoa(s)];
+"""
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def log(message):
+    print(time.strftime("%H:%M:%S ") + message, flush=True)
+
+
+def wait_until(what, seconds, test, step=0.1):
+    end = time.monotonic() + seconds
+    while True:
+        if test():
+            return
+        if time.monotonic() > end:
+            raise Failure("timed out after %ss waiting for %s" % (seconds, what))
+        time.sleep(step)
+
+
+class Page:
+    """One static server of a dist folder and one headless Chromium on it."""
+
+    def __init__(self, env, dist, width=1024, height=900, scale=1):
+        from selenium import webdriver
+        from selenium.webdriver.chrome.service import Service
+        self.server = subprocess.Popen(
+            ["/usr/bin/python3", "-m", "http.server", "--bind", "127.0.0.1", "0", "--directory", dist],
+            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self.driver = None
+        try:
+            port = int(re.search(r"port (\d+)", self.server.stdout.readline()).group(1))
+            options = webdriver.ChromeOptions()
+            options.binary_location = "/usr/bin/chromium"
+            for arg in ["--headless=new", "--no-sandbox", "--disable-dev-shm-usage", "--no-first-run",
+                        "--window-size=%d,%d" % (width, height), "--force-device-scale-factor=%g" % scale,
+                        "--user-data-dir=" + os.path.join(env.work, "chromium-profile")]:
+                options.add_argument(arg)
+            self.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+            self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": PUT_WATCH})
+            self.driver.get("http://127.0.0.1:%d/index.html?seed=%d" % (port, SEED))
+            wait_until("the page's first frame", 30, lambda: self.js("return window.zelvatoPuts.length") > 0)
+        except BaseException:
+            self.close()
+            raise
+
+    def close(self):
+        if self.driver is not None:
+            self.driver.quit()
+        self.server.terminate()
+        self.server.wait(timeout=10)
+
+    def js(self, script, *args):
+        return self.driver.execute_script(script, *args)
+
+    def state(self):
+        return self.js("return document.documentElement.dataset.run")
+
+    def canvas(self):
+        width, height, data = self.js(READ_CANVAS)
+        pixels = np.frombuffer(base64.b64decode(data), dtype=np.uint8).reshape(height, width, 4)
+        return pixels[:, :, :3].astype(int)
+
+    def css_size(self):
+        return tuple(self.js("return [innerWidth, innerHeight]"))
+
+    def mouse(self, kind, x, y):
+        """A mouse event at CSS pixels (x, y): moved, pressed or released."""
+        event = {"type": kind, "x": x, "y": y, "button": "none" if kind == "mouseMoved" else "left"}
+        if kind != "mouseMoved":
+            event["clickCount"] = 1
+        self.driver.execute_cdp_cmd("Input.dispatchMouseEvent", event)
+
+    def click(self, x, y):
+        self.mouse("mousePressed", x, y)
+        self.mouse("mouseReleased", x, y)
+
+    def key(self, key="a"):
+        for kind in ("keyDown", "keyUp"):
+            self.driver.execute_cdp_cmd("Input.dispatchKeyEvent", {"type": kind, "key": key, "text": key})
+
+
+class Env:
+    def __init__(self, dist, lab, work):
+        self.dist, self.lab, self.work = dist, lab, work
+
+    def lab_out(self, *args, data=DATA):
+        return subprocess.run([self.lab, *args, "--data", data] if args[0] != "layout" else [self.lab, *args],
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, check=True, timeout=120, text=True)
+
+    def layout(self, screen, after_show=False):
+        args = ["layout", "--screen", screen] + (["--after-show", "--seed", str(SEED)] if after_show else [])
+        controls = {}
+        for line in self.lab_out(*args).stdout.splitlines():
+            parts = line.split()
+            if len(parts) == 7 and parts[0][0].isalpha():
+                controls[parts[0]] = tuple(int(v) for v in parts[1:5])
+        return controls
+
+    def render(self, screen, seconds=1):
+        out = os.path.join(self.work, "lab-%s-%ds.png" % (screen.replace("@", "-"), seconds))
+        self.lab_out("render", "--screen", screen, "--seed", str(SEED), "--seconds", str(seconds), "--out", out)
+        return np.asarray(Image.open(out).convert("RGB")).astype(int)
+
+
+def compare_still_parts(env, page, ppi=96):
+    """The canvas's still parts equal the native render of its size and seed."""
+    pixels = page.canvas()
+    height, width = pixels.shape[:2]
+    screen = "%dx%d@%d" % (width, height, ppi)
+    Image.fromarray(pixels.astype(np.uint8)).save(os.path.join(env.work, "canvas-%s.png" % screen.replace("@", "-")))
+    drawn = env.render(screen)
+    check(drawn.shape == pixels.shape, "the canvas is %s, the render %s" % (pixels.shape, drawn.shape))
+    compared = 0
+    for name, region in still_regions(env.layout(screen), (width, height)).items():
+        x, y = max(0, region[0]), max(0, region[1])
+        w, h = min(width, region[0] + region[2]) - x, min(height, region[1] + region[3]) - y
+        if w <= 0 or h <= 0:  # laid out above the screen at a high density
+            log("%s %s lies outside the %s canvas" % (name, region, screen))
+            continue
+        compared += 1
+        differing = int((np.abs(pixels[y:y + h, x:x + w] - drawn[y:y + h, x:x + w]).max(axis=2) > 0).sum())
+        log("%s %s at %s: %d pixels differ from zelvato-lab's render" % (name, (x, y, w, h), screen, differing))
+        check(differing == 0, "the %s differs from zelvato-lab's render at %s in %d pixels" % (name, screen, differing))
+    check(compared >= 2, "only %d still parts lie inside the %s canvas" % (compared, screen))
+    return width, height
+
+
+def compare_first_frame(env, page, ppi):
+    """The whole first frame (time 0 of the run, before anything moved: read
+    while only one rectangle has been put) equals the native render at 0 s.
+    Text alone may differ by one level in a few edge pixels at some sizes:
+    FreeType built for WebAssembly (32-bit) rounds a few coverages of the
+    larger glyphs differently from the native 64-bit build."""
+    check(page.js("return window.zelvatoPuts.length") == 1, "the scene changed before its first frame was read")
+    pixels = page.canvas()
+    check(page.js("return window.zelvatoPuts.length") == 1, "the scene changed while its first frame was read")
+    height, width = pixels.shape[:2]
+    screen = "%dx%d@%d" % (width, height, ppi)
+    Image.fromarray(pixels.astype(np.uint8)).save(os.path.join(env.work, "canvas-%s-0s.png" % screen.replace("@", "-")))
+    drawn = env.render(screen, seconds=0)
+    check(drawn.shape == pixels.shape, "the canvas is %s, the render %s" % (pixels.shape, drawn.shape))
+    difference = np.abs(pixels - drawn).max(axis=2)
+    text = np.zeros(difference.shape, dtype=bool)
+    for name, (x, y, w, h) in env.layout(screen, after_show=True).items():
+        if name.startswith(("Lbl", "Label")):
+            text[max(0, y):max(0, y + h), max(0, x):max(0, x + w)] = True
+    outside_text = int((difference[~text] > 0).sum())
+    in_text = int((difference[text] > 0).sum())
+    largest_in_text = int(difference[text].max(initial=0))
+    log("first frame at %s: %d pixels differ outside text; %d in text, by at most %d" % (
+        screen, outside_text, in_text, largest_in_text))
+    check(outside_text == 0, "the first frame at %s differs from zelvato-lab's render in %d pixels outside text" % (
+        screen, outside_text))
+    check(largest_in_text <= 1 and in_text <= 64, "text at %s differs in %d pixels, by up to %d" % (
+        screen, in_text, largest_in_text))
+    return width, height
+
+
+# --- the cases ----------------------------------------------------------------
+
+def case_still_parts(env):
+    """The canvas equals the native render in the still parts; after the first
+    whole frame each tick puts only its changed rectangles."""
+    page = Page(env, env.dist)
+    try:
+        compare_first_frame(env, page, 96)
+        width, height = compare_still_parts(env, page)
+        css = page.css_size()
+        check((width, height) == css, "the canvas is %dx%d for a window of %dx%d" % (width, height, *css))
+        time.sleep(8)  # passengers arrive (at 6 s for this seed), the car moves
+        puts = page.js("return window.zelvatoPuts")
+        check(puts[0][2:4] == [width, height], "the first put is %s, not the whole canvas" % puts[0])
+        later = puts[1:]
+        check(len(later) > 5, "only %d puts in 8 s" % len(later))
+        largest = max(w * h for _, _, w, h, _, _ in later)
+        log("%d puts after the first, the largest %d pixels of %d" % (len(later), largest, width * height))
+        check(largest < width * height // 4, "a later put covers %d of %d pixels" % (largest, width * height))
+    finally:
+        page.close()
+
+
+def case_density_2(env):
+    """At device scale factor 2 the backing store is twice the CSS size and
+    the scene is drawn for 192 dpi: the native render at that size, pixel for
+    pixel (sharp, not a scaled-up frame)."""
+    page = Page(env, env.dist, 700, 700, scale=2)
+    try:
+        css = page.css_size()
+        width, height = compare_first_frame(env, page, 192)
+        check((width, height) == (2 * css[0], 2 * css[1]),
+              "the canvas is %dx%d for CSS %dx%d at ratio 2" % (width, height, *css))
+    finally:
+        page.close()
+
+
+def start_saver(page):
+    """A click: full screen, the run watched."""
+    width, height = page.css_size()
+    page.click(width // 2, height // 2)
+    wait_until("the run in full screen", 10, lambda: page.state() == "saver" and page.js(
+        "return document.fullscreenElement !== null"))
+    time.sleep(0.5)  # the layout for the full screen's size
+
+
+def car_centre(env, page):
+    width, height = page.js("const c = document.getElementById('scene'); return [c.width, c.height]")
+    x, y, w, h = env.layout("%dx%d" % (width, height), after_show=True)["ImgElv"]
+    return x + w // 2, y + h // 2
+
+
+INPUT_CASES = [
+    # what the user does, whether it ends the run
+    ("a key", lambda env, page: page.key("a"), True),
+    ("a movement after the first position",
+     lambda env, page: (page.mouse("mouseMoved", 100, 100), page.mouse("mouseMoved", 160, 140)), True),
+    ("a press on the car", lambda env, page: page.click(*car_centre(env, page)), False),
+    ("a press on the backdrop", lambda env, page: page.click(3, 3), True),
+]
+
+
+def case_input_rules(env):
+    """In full screen a key, a movement and a press on the backdrop end the
+    run (the page leaves full screen, the last frame stays still); a press on
+    the car does not. A click then starts a new run."""
+    for what, act, ends in INPUT_CASES:
+        page = Page(env, env.dist)
+        try:
+            start_saver(page)
+            act(env, page)
+            time.sleep(1)
+            state = page.state()
+            fullscreen = page.js("return document.fullscreenElement !== null")
+            log("%s: state %s, full screen %s" % (what, state, fullscreen))
+            if ends:
+                check(state == "still" and not fullscreen, "%s did not end the run (%s)" % (what, state))
+                puts = page.js("return window.zelvatoPuts.length")
+                time.sleep(1.5)
+                check(page.js("return window.zelvatoPuts.length") == puts, "the ended run still puts rectangles")
+                start_saver(page)
+                check(page.state() == "saver", "a click after the end did not start a new run")
+            else:
+                check(state == "saver" and fullscreen, "%s ended the run" % what)
+        finally:
+            page.close()
+
+
+def case_resize(env):
+    """A new window size lays the scene out again for it."""
+    page = Page(env, env.dist)
+    try:
+        first = compare_still_parts(env, page)
+        page.driver.set_window_size(1200, 1000)
+        wait_until("the canvas resized", 10,
+                   lambda: tuple(page.js("return [document.getElementById('scene').width, innerWidth]"))[0] != first[0])
+        time.sleep(0.5)
+        second = compare_still_parts(env, page)
+        check(second != first, "the layout stayed at %s" % (first,))
+        check(second == page.css_size(), "the canvas is %s for a window of %s" % (second, page.css_size()))
+    finally:
+        page.close()
+
+
+def case_hidden(env):
+    """While the window is minimised (the page hidden), nothing is put; shown
+    again, it goes on."""
+    page = Page(env, env.dist)
+    try:
+        time.sleep(1)
+        page.driver.minimize_window()
+        check(page.js("return document.hidden"), "the page is not hidden in the minimised window")
+        before = page.js("return window.zelvatoPuts.length")
+        time.sleep(8)  # passengers arrive, the car moves: a shown page would put
+        after = page.js("return window.zelvatoPuts.length")
+        hidden_puts = page.js("return window.zelvatoPuts.filter(p => p[4]).length")
+        log("hidden %d times; puts while hidden: %d (%d before, %d after)" % (
+            page.js("return window.zelvatoHidden"), hidden_puts, before, after))
+        check(hidden_puts == 0 and after == before, "%d puts while the page was hidden" % (after - before))
+        page.driver.set_window_rect(0, 0, 1024, 900)
+        check(not page.js("return document.hidden"), "the page is still hidden")
+        wait_until("puts after the page is shown again", 10,
+                   lambda: page.js("return window.zelvatoPuts.length") > after)
+    finally:
+        page.close()
+
+
+def corrupt_copy(env, dist_to, data_to, names):
+    """A copy of the page and of the data folder with `names` overwritten by
+    zeros (same sizes), in the page's packaged data too."""
+    shutil.copytree(env.dist, dist_to)
+    shutil.copytree(DATA, data_to)
+    script = open(os.path.join(dist_to, "zelvato.js"), encoding="utf-8").read()
+    with open(os.path.join(dist_to, "zelvato.data"), "r+b") as packed:
+        for name in names:
+            found = re.search(r'"filename":\s*"/ZelvatoData/%s",\s*"start":\s*(\d+),\s*"end":\s*(\d+)' % name, script)
+            check(found is not None, "%s is not in the page's data" % name)
+            start, end = int(found.group(1)), int(found.group(2))
+            packed.seek(start)
+            packed.write(bytes(end - start))
+            with open(os.path.join(data_to, "ZelvatoData", name), "r+b") as plain:
+                plain.write(bytes(end - start))
+
+
+def case_corrupt_picture(env):
+    """Every photograph corrupt: the one the run shows first is told once, in
+    one line, the native program's text; the run goes on (the next photograph
+    is loaded only after a minute)."""
+    dist = os.path.join(env.work, "corrupt-dist")
+    data = os.path.join(env.work, "corrupt-data")
+    for old in (dist, data):
+        shutil.rmtree(old, ignore_errors=True)
+    corrupt_copy(env, dist, data, ["tenbo%d.jpg" % i for i in range(6)])
+    native = [line for line in env.lab_out("trace", "--screen", "1024x757", "--seed", str(SEED), "--seconds", "30",
+                                           data=data).stderr.splitlines() if line]
+    check(len(native) == 1, "the native lab told %s" % native)
+    page = Page(env, dist)
+    try:
+        time.sleep(8)
+        lines = page.js("return Array.from(document.querySelectorAll('#lines div'), d => d.textContent)")
+        log("the page tells %s; the native lab %s" % (lines, native))
+        check(lines == native, "the page told %s, the native program %s" % (lines, native))
+        check(page.state() == "window", "the run stopped (%s)" % page.state())
+        puts = page.js("return window.zelvatoPuts.length")
+        time.sleep(2)
+        check(page.js("return window.zelvatoPuts.length") > puts, "nothing is drawn after the failure")
+    finally:
+        page.close()
+
+
+CASES = {
+    "still_parts": case_still_parts,
+    "density_2": case_density_2,
+    "input_rules": case_input_rules,
+    "resize": case_resize,
+    "hidden": case_hidden,
+    "corrupt_picture": case_corrupt_picture,
+}
+
+
+def main(argv):
+    if argv[1:] == ["--list"]:
+        print(";".join(CASES))
+        return 0
+    if len(argv) != 5 or argv[4] not in CASES:
+        print(__doc__, file=sys.stderr)
+        return 2
+    dist, lab, work, name = argv[1:]
+    work = os.path.join(work, name)
+    shutil.rmtree(work, ignore_errors=True)
+    os.makedirs(work)
+    if not os.access(lab, os.X_OK):
+        log("FAIL %s: no native zelvato-lab at %s (build the linux preset)" % (name, lab))
+        return 1
+    try:
+        CASES[name](Env(dist, lab, work))
+    except Failure as failure:
+        log("FAIL %s: %s" % (name, failure))
+        return 1
+    log("PASS %s" % name)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

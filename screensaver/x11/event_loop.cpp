@@ -81,9 +81,9 @@ std::optional<int> EventLoop::Wait() {
     if (ready < 0) {
         // A signal that is not one of the watched ones (SIGCHLD, a debugger's
         // SIGCONT) interrupts the wait and is no failure: wait again. Any
-        // other error would come back at once on every turn, so it ends the
-        // run rather than spinning.
-        if (errno == EINTR || errno == EAGAIN) return std::nullopt;
+        // other error (EAGAIN, EINVAL, ENOMEM) may come back at once on every
+        // turn, so it ends the run rather than spinning.
+        if (errno == EINTR) return std::nullopt;
         std::fprintf(stderr, "zelvato: waiting for the X server failed: %s\n", std::strerror(errno));
         return 1;
     }

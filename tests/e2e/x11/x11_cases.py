@@ -538,12 +538,20 @@ def case_bad_data(env):
           "lines %r" % lines)
     check(len(lines) == len(set(lines)), "a failure was reported twice: %r" % lines)
     check(run.alive(), "the run ended after the failures")
-    pixels = env.shot("missing-data")
     sign = layout["ImgKanban"]
     lab = env.render(1024, 768, 2)
     x, y, w, h = sign
-    check(int((np.abs(pixels[y:y + h, x:x + w].astype(int) - lab[y:y + h, x:x + w]).max(axis=2) > 0).sum()) == 0,
-          "the signboard is not drawn while the pictures are missing")
+
+    def sign_differs(pixels):
+        return int((np.abs(pixels[y:y + h, x:x + w].astype(int) - lab[y:y + h, x:x + w]).max(axis=2) > 0).sum())
+    # The failures are told as the scene is shown, before its first frame
+    # (which the sanitizer build takes a second or two to draw).
+    try:
+        wait_until("the first frame", 10, lambda: sign_differs(env.grab()) == 0, step=0.2)
+    except Failure:
+        pass
+    pixels = env.shot("missing-data")
+    check(sign_differs(pixels) == 0, "the signboard is not drawn while the pictures are missing")
     run.end()
     host.close()
 

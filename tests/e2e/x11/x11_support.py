@@ -263,10 +263,12 @@ def compare_still_parts(env, pixels, origin, size, seed, data=None, leave_out=No
         check(differing == 0, "the %s differs from zelvato-lab's render in %d pixels" % (name, differing))
 
 
-def wait_for_still_parts(env, name, origin, size, seed, seconds=10, screen=SCREEN):
+def wait_for_still_parts(env, name, origin, size, seed, seconds=20, screen=SCREEN):
     """Waits until the screen (of `screen` size) shows the scene laid out for
     `size` (after a start or a resize), then compares and keeps the
-    screenshot."""
+    screenshot. The wait ends as soon as the scene shows; its limit allows
+    for the sanitizer build on a busy machine, which lays a large screen
+    out in seconds."""
     whole = (0, 0) + tuple(screen)
     # zelvato-lab's render and layout before the clock starts: under the
     # sanitizers they take seconds of their own.

@@ -3,19 +3,44 @@
 #include <X11/extensions/Xrandr.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace zelvato::x11 {
 
-std::vector<Rect> MonitorAreas(Display* display, int width, int height) {
-    const Rect whole{0, 0, width, height};
-    std::vector<Rect> areas;
+namespace {
+
+// RandR's first event number, or nothing without RandR 1.5 (monitors).
+std::optional<int> RandrEvents(Display* display) {
     int event_base = 0;
     int error_base = 0;
     int major = 0;
     int minor = 0;
-    // Monitors came with RandR 1.5.
-    if (XRRQueryExtension(display, &event_base, &error_base) && XRRQueryVersion(display, &major, &minor) &&
-        (major > 1 || (major == 1 && minor >= 5))) {
+    if (!XRRQueryExtension(display, &event_base, &error_base) || !XRRQueryVersion(display, &major, &minor) ||
+        (major == 1 && minor < 5)) {
+        return std::nullopt;
+    }
+    return event_base;
+}
+
+}  // namespace
+
+void WatchMonitors(Display* display) {
+    if (!RandrEvents(display)) return;
+    XRRSelectInput(display, DefaultRootWindow(display),
+                   RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
+}
+
+bool IsMonitorChange(Display* display, XEvent& event) {
+    const auto base = RandrEvents(display);
+    if (!base || event.type < *base || event.type >= *base + RRNumberEvents) return false;
+    XRRUpdateConfiguration(&event);
+    return true;
+}
+
+std::vector<Rect> MonitorAreas(Display* display, int width, int height) {
+    const Rect whole{0, 0, width, height};
+    std::vector<Rect> areas;
+    if (RandrEvents(display)) {
         int count = 0;
         XRRMonitorInfo* monitors = XRRGetMonitors(display, DefaultRootWindow(display), True, &count);
         for (int i = 0; i < count; ++i) {

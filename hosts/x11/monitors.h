@@ -16,4 +16,11 @@ namespace zelvato::x11 {
 // when RandR is missing or lists no monitor there.
 std::vector<Rect> MonitorAreas(Display* display, int width, int height);
 
+// Asks the server for RandR's notices of monitors, outputs and CRTCs that
+// change (a monitor moved, switched on or off) on the root window.
+void WatchMonitors(Display* display);
+// Whether an event is one of those notices; it is passed on to Xlib's own
+// idea of the screen as RandR requires.
+bool IsMonitorChange(Display* display, XEvent& event);
+
 }  // namespace zelvato::x11

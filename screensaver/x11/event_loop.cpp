@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "hosts/x11/monitors.h"
 #include "hosts/x11/monotonic_clock.h"
 #include "hosts/x11/x_errors.h"
 #include "hosts/x11/x_window.h"
@@ -51,7 +52,7 @@ int EventLoop::Run() {
         if (const auto failed = CheckErrors()) return *failed;
         if (ended_) return 0;
         const std::int64_t now = MonotonicMillis();
-        if (pending_ && now >= rebuild_at_) Rebuild();
+        if ((pending_ || parts_stale_) && now >= rebuild_at_) Rebuild();
         if (power_.Available() && now >= next_power_poll_) {
             monitor_on_ = power_.MonitorOn();
             next_power_poll_ = now + kPowerPollMs;
@@ -80,9 +81,9 @@ std::optional<int> EventLoop::Wait() {
     if (ready < 0) {
         // A signal that is not one of the watched ones (SIGCHLD, a debugger's
         // SIGCONT) interrupts the wait and is no failure: wait again. Any
-        // other error would come back at once on every turn, so it ends the
-        // run rather than spinning.
-        if (errno == EINTR || errno == EAGAIN) return std::nullopt;
+        // other error (EAGAIN, EINVAL, ENOMEM) may come back at once on every
+        // turn, so it ends the run rather than spinning.
+        if (errno == EINTR) return std::nullopt;
         std::fprintf(stderr, "zelvato: waiting for the X server failed: %s\n", std::strerror(errno));
         return 1;
     }
@@ -100,7 +101,7 @@ int EventLoop::Timeout(std::int64_t now) const {
     for (const Part& part : parts_) {
         if (const auto next = part.view->NextDeadline()) earliest(*next);
     }
-    if (pending_) earliest(rebuild_at_);
+    if (pending_ || parts_stale_) earliest(rebuild_at_);
     if (power_.Available()) earliest(next_power_poll_);
     if (!wake) return -1;
     return static_cast<int>(std::clamp<std::int64_t>(*wake - now, 0, 60'000));
@@ -123,7 +124,7 @@ void EventLoop::Pointer(int x, int y, bool press) {
     }
 }
 
-void EventLoop::Handle(const XEvent& event) {
+void EventLoop::Handle(XEvent& event) {
     const Window window = setup_.window;
     switch (event.type) {
         case Expose:
@@ -199,8 +200,21 @@ void EventLoop::Handle(const XEvent& event) {
             }
             break;
         default:
+            // The monitors changed (one moved, or was switched on or off,
+            // without the screen's size changing): new parts, new views.
+            if (setup_.parts && IsMonitorChange(setup_.display, event)) MonitorsChanged();
             break;
     }
+}
+
+void EventLoop::MonitorsChanged() {
+    std::vector<Rect> shown;
+    for (const Part& part : parts_) shown.push_back(part.area);
+    if (setup_.parts(current_.width, current_.height) == shown) return;
+    // Notices come in bursts (a CRTC, an output, the screen): the views are
+    // made again once they settle, as for a new size.
+    parts_stale_ = true;
+    rebuild_at_ = MonotonicMillis() + kResizeSettleMs;
 }
 
 void EventLoop::Resized(int width, int height) {
@@ -220,9 +234,13 @@ void EventLoop::Rebuild() {
         current_ = *pending_;
         pending_.reset();
     }
+    parts_stale_ = false;
     // The old views give their images back first: two full-size images of a
     // large screen need not exist at once.
     parts_.clear();
+    // Where no monitor shows a part any more, the old scene must not stay
+    // (the full-screen window's background is black).
+    if (setup_.parts && setup_.own_window) XClearWindow(setup_.display, setup_.window);
     const std::vector<Rect> areas = setup_.parts ? setup_.parts(current_.width, current_.height)
                                                  : std::vector<Rect>{Rect{0, 0, current_.width, current_.height}};
     for (const Rect& area : areas) {

@@ -58,9 +58,10 @@ private:
     };
 
     std::optional<int> Wait();
-    void Handle(const XEvent& event);
+    void Handle(XEvent& event);
     void Pointer(int x, int y, bool press);
     void Resized(int width, int height);
+    void MonitorsChanged();
     void Rebuild();
     void UpdateGate();
     std::optional<int> CheckErrors();
@@ -72,6 +73,7 @@ private:
     std::vector<Part> parts_;
     Surface current_;
     std::optional<Surface> pending_;  // a new size waiting for its view
+    bool parts_stale_ = false;        // the monitors changed under the views
     std::int64_t rebuild_at_ = 0;
     std::int64_t next_power_poll_ = 0;
     bool mapped_;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "hosts/x11/monitors.h"
 #include "hosts/x11/x_connection.h"
 #include "screensaver/x11/window_icon.h"
 
@@ -63,8 +64,10 @@ TargetWindow OpenTargetWindow(Display* display, const Options& options, const ch
         case DrawMode::FullScreen: {
             const Window window = CreateFullScreenWindow(display, "Zelvato");
             XSelectInput(display, window, kFullScreenEvents);
-            // The screen's size is followed through the root's notices.
+            // The screen's size is followed through the root's notices, its
+            // monitors through RandR's.
             XSelectInput(display, DefaultRootWindow(display), StructureNotifyMask);
+            WatchMonitors(display);
             TargetWindow target = Mapped(display, window);
             // Another client holding the keyboard or the pointer (a menu left
             // open) keeps input from reaching the scene's watch; the run goes

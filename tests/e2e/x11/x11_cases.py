@@ -391,7 +391,8 @@ def case_root_resize(env):
     screen 1280x1024, and the scene starts again laid out for that. A
     full-screen run gives each monitor its own scene, laid out for that
     monitor, and follows them: one scene on one monitor, two when the second
-    is switched back on; a key, or a movement over either monitor, ends it."""
+    is switched back on, the second's scene where that monitor moves; a key,
+    or a movement over either monitor, ends it."""
     wide, narrow, second = (2080, 1024), (1280, 1024), (800, 600)
     run = Run(env, ["--root", "--seed", 8], name="root")
     wait_for_still_parts(env, "root-two-monitors", (0, 0), wide, 8, screen=wide)
@@ -414,15 +415,23 @@ def case_root_resize(env):
     log("full-screen window %s" % found)
     wait_for_still_parts(env, "fullscreen-first-monitor", (0, 0), narrow, 8, screen=wide)
     wait_for_still_parts(env, "fullscreen-second-monitor", (narrow[0], 0), second, 8, screen=wide)
+    # The second monitor moved down, the screen's size the same: its scene
+    # follows it, and where it was is black.
+    lower = (narrow[0], wide[1] - second[1])
+    xrandr("--output", "DUMMY1", "--pos", "%dx%d" % lower)
+    wait_for_still_parts(env, "fullscreen-second-moved", lower, second, 8, screen=wide)
+    gap = env.grab((narrow[0], 0, second[0], lower[1]))
+    check(bool((gap == 0).all()), "the scene is left where the second monitor was")
+    check(run.alive(), "the run ended when a monitor moved")
     env.xdotool("key", "a")
     ended_with_zero(run, "a key")
 
     # Started on two monitors, the pointer over the second: the scene there
     # records where it stands; one pixel's movement ends the run.
-    env.xdotool("mousemove", narrow[0] + 400, 300)
+    env.xdotool("mousemove", narrow[0] + 400, lower[1] + 300)
     run = Run(env, ["--fullscreen", "--seed", 8], name="fullscreen-two")
     wait_for_still_parts(env, "fullscreen-two-first", (0, 0), narrow, 8, screen=wide)
-    wait_for_still_parts(env, "fullscreen-two-second", (narrow[0], 0), second, 8, screen=wide)
+    wait_for_still_parts(env, "fullscreen-two-second", lower, second, 8, screen=wide)
     time.sleep(0.5)
     check(run.alive(), "the run ended while nothing was touched")
     env.xdotool("mousemove_relative", "--", 1, 0)

@@ -364,8 +364,11 @@ def case_corrupt_picture(env):
     for old in (dist, data):
         shutil.rmtree(old, ignore_errors=True)
     corrupt_copy(env, dist, data, ["tenbo%d.jpg" % i for i in range(6)])
-    native = [line for line in env.lab_out("trace", "--screen", "1024x757", "--seed", str(SEED), "--seconds", "30",
-                                           data=data).stderr.splitlines() if line]
+    # The lab's lines on stderr may carry its name, as a log line does; the
+    # page's line is the product's text alone.
+    native = [re.sub(r"^zelvato-lab: ", "", line)
+              for line in env.lab_out("trace", "--screen", "1024x757", "--seed", str(SEED), "--seconds", "30",
+                                      data=data).stderr.splitlines() if line]
     check(len(native) == 1, "the native lab told %s" % native)
     page = Page(env, dist)
     try:

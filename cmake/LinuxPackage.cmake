@@ -29,8 +29,8 @@ install(CODE [[
   file(CREATE_LINK ../libexec/xscreensaver/zelvato "${bin}/zelvato" SYMBOLIC)
   message(STATUS "Installing: ${bin}/zelvato -> ../libexec/xscreensaver/zelvato")
 ]])
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/ZelvatoData DESTINATION share/zelvato
-        FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+install(FILES ${ZELVATO_DATA_SOURCES} DESTINATION share/zelvato/${ZELVATO_DATA_FOLDER_NAME}
+        PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 install(FILES ${x11_dir}/zelvato.xml DESTINATION share/xscreensaver/config)
 install(FILES ${x11_dir}/zelvato.desktop DESTINATION share/applications)
 install(FILES ${ZELVATO_ICON_DIR}/zelvato-48.png DESTINATION share/icons/hicolor/48x48/apps RENAME zelvato.png)
@@ -92,12 +92,11 @@ include(CPack)
 # changed. Not for the sanitizer build: its program is not one to ship.
 set(ZELVATO_DEB ${CMAKE_BINARY_DIR}/dist/zelvato_${PROJECT_VERSION}_amd64.deb)
 if(NOT CMAKE_CXX_FLAGS MATCHES "sanitize")
-  file(GLOB package_data CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data/ZelvatoData/*)
   add_custom_command(OUTPUT ${ZELVATO_DEB}
     COMMAND sh -c "SOURCE_DATE_EPOCH=$(\"$3\") \"$0\" --config \"$1\" >\"$2\" 2>&1 || { cat \"$2\"; exit 1; }"
             ${CMAKE_CPACK_COMMAND} ${CMAKE_BINARY_DIR}/CPackConfig.cmake ${CMAKE_BINARY_DIR}/cpack.log
             ${PROJECT_SOURCE_DIR}/scripts/lib/source-date-epoch.sh
-    DEPENDS zelvato zelvato-man ${package_data} ${x11_dir}/zelvato.xml ${x11_dir}/zelvato.desktop
+    DEPENDS zelvato zelvato-man ${ZELVATO_DATA_SOURCES} ${x11_dir}/zelvato.xml ${x11_dir}/zelvato.desktop
             ${ZELVATO_ICON_DIR}/zelvato-48.png ${ZELVATO_ICON_DIR}/zelvato-256.png ${PROJECT_SOURCE_DIR}/LICENSE
             ${CMAKE_BINARY_DIR}/doc/changelog.gz
             ${PROJECT_SOURCE_DIR}/cmake/LinuxPackage.cmake ${PROJECT_SOURCE_DIR}/cmake/DebStage.cmake

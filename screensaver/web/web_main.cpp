@@ -12,6 +12,7 @@
 #include "hosts/freetype/freetype_fonts.h"
 #include "hosts/web/page_clock.h"
 #include "hosts/web/page_line.h"
+#include "screensaver/data_set.h"
 #include "screensaver/web/page_scene.h"
 #include "toolkit/paths.h"
 #include "toolkit/std_file_reader.h"

@@ -2,25 +2,26 @@
 # Packs the Windows distribution folder into one zip whose single top folder
 # is what the user unpacks and runs ZelvatoSetUp from.
 #
-# Usage: package-windows.sh DIST_FOLDER ZIP TOP_FOLDER_NAME
+# Usage: package-windows.sh DIST_FOLDER ZIP TOP_FOLDER_NAME DATA_FILE...
 #
-# The folder must hold what the installer expects beside itself; a folder
-# missing any of it is refused rather than packed. Entries are sorted and
+# The folder must hold what the installer expects beside itself: the two
+# programs, the readme and the data set's files (DATA_FILE..., relative to the
+# folder, as cmake/DataSet.cmake lists them); a folder missing any of it is
+# refused rather than packed. Entries are sorted and
 # their times set to the package time (source-date-epoch.sh: SOURCE_DATE_EPOCH,
 # else the last commit's time), so the same folder always gives the same zip.
 set -euo pipefail
 
-if (($# != 3)); then
-    echo "usage: $0 DIST_FOLDER ZIP TOP_FOLDER_NAME" >&2
+if (($# < 4)); then
+    echo "usage: $0 DIST_FOLDER ZIP TOP_FOLDER_NAME DATA_FILE..." >&2
     exit 2
 fi
 dist=$1 zip_path=$2 top=$3
+shift 3
 
 command -v zip >/dev/null || { echo "package-windows: the zip program is missing (apt-get install zip)" >&2; exit 1; }
 
-required=(ZelvatoSetUp.exe Zelvato.scr ReadMe.txt)
-for i in 0 1 2 3 4 5; do required+=("ZelvatoData/tenbo$i.jpg"); done
-for i in 0 1 2 3 4; do required+=("ZelvatoData/Hito$i.bmp"); done
+required=(ZelvatoSetUp.exe Zelvato.scr ReadMe.txt "$@")
 missing=()
 for f in "${required[@]}"; do
     [[ -f $dist/$f ]] || missing+=("$f")

@@ -13,6 +13,7 @@ fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 pass() { echo "ok: $*"; }
 
 pictures=(tenbo0.jpg tenbo1.jpg tenbo2.jpg tenbo3.jpg tenbo4.jpg tenbo5.jpg Hito0.bmp Hito1.bmp Hito2.bmp Hito3.bmp Hito4.bmp)
+data_files=("${pictures[@]/#/ZelvatoData/}")
 make_dist() {
     rm -rf "$1"
     mkdir -p "$1/ZelvatoData"
@@ -36,7 +37,7 @@ digest() { sha256sum "$1" | cut -c1-16; }
 
 export SOURCE_DATE_EPOCH=1700000000
 make_dist "$tmp/dist"
-if bash "$package" "$tmp/dist" "$tmp/out/Zelvato-9.9.9-windows.zip" Zelvato-9.9.9 >/dev/null; then
+if bash "$package" "$tmp/dist" "$tmp/out/Zelvato-9.9.9-windows.zip" Zelvato-9.9.9 "${data_files[@]}" >/dev/null; then
     expected="Zelvato-9.9.9/ 
 Zelvato-9.9.9/ReadMe.txt $(digest "$tmp/dist/ReadMe.txt")
 Zelvato-9.9.9/Zelvato.scr $(digest "$tmp/dist/Zelvato.scr")
@@ -50,7 +51,7 @@ Zelvato-9.9.9/ZelvatoData/ "
         fail "zip listing:"$'\n'"$actual"$'\n'"expected:"$'\n'"$expected"
     first=$(digest "$tmp/out/Zelvato-9.9.9-windows.zip")
     touch "$tmp/dist/Zelvato.scr"
-    bash "$package" "$tmp/dist" "$tmp/out/Zelvato-9.9.9-windows.zip" Zelvato-9.9.9 >/dev/null
+    bash "$package" "$tmp/dist" "$tmp/out/Zelvato-9.9.9-windows.zip" Zelvato-9.9.9 "${data_files[@]}" >/dev/null
     [[ $(digest "$tmp/out/Zelvato-9.9.9-windows.zip") == "$first" ]] && pass "the same folder gives the same zip" ||
         fail "the zip changed with a file's time"
 else
@@ -61,7 +62,7 @@ for missing in Zelvato.scr ReadMe.txt ZelvatoSetUp.exe ZelvatoData/Hito4.bmp Zel
     make_dist "$tmp/dist"
     rm "$tmp/dist/$missing"
     rm -f "$tmp/out/incomplete.zip"
-    if message=$(bash "$package" "$tmp/dist" "$tmp/out/incomplete.zip" Zelvato 2>&1); then
+    if message=$(bash "$package" "$tmp/dist" "$tmp/out/incomplete.zip" Zelvato "${data_files[@]}" 2>&1); then
         fail "a distribution without $missing was packed"
     elif [[ -e $tmp/out/incomplete.zip ]]; then
         fail "a zip was left behind without $missing"

@@ -5,6 +5,7 @@
 # checks, position-independent executables and a read-only relocation table
 # bound at start (full RELRO). The Windows programs get what PE offers in their
 # place: ASLR (dynamicbase, with high-entropy addresses) and DEP (nxcompat).
+# The page (WebAssembly) gets none of them.
 #
 # Optimised builds also leave the build machine out of their output: source
 # and build paths are written as "." in whatever the compiler records
@@ -12,7 +13,10 @@
 # so two builds of one commit in two folders give the same bytes.
 set(optimised "$<CONFIG:Release,RelWithDebInfo,MinSizeRel>")
 
-if(WIN32)
+if(EMSCRIPTEN)
+  # WebAssembly has no stack protector, relocations or fortified libc to ask
+  # for: a page runs in the browser's sandbox with its memory bounds-checked.
+elseif(WIN32)
   add_link_options(-Wl,--dynamicbase -Wl,--nxcompat -Wl,--high-entropy-va
                    "$<${optimised}:-Wl,--no-insert-timestamp>")
 else()

@@ -6,10 +6,10 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <set>
 #include <string>
 
 #include "screensaver/scene_scale.h"
+#include "screensaver/told_failures.h"
 #include "toolkit/file_reader.h"
 #include "toolkit/form.h"
 #include "toolkit/host.h"
@@ -38,6 +38,8 @@ struct SceneServices {
     ErrorReporter& errors;
     DesktopShell& desktop;
     RandomGenerator& random;
+    // Which data picture files have failed already (told the first time).
+    ToldFailures& told;
     // The folder of the data pictures, ending in the separator of the host's
     // paths; the host has resolved where it is.
     std::string data_folder;
@@ -144,7 +146,7 @@ private:
     void ShowLoad();
     void SetLamps(bool up);
     // Loads a data picture into a control; on failure returns false and
-    // reports it, the first time that file fails in this run only.
+    // reports it, the first time that file fails (ToldFailures).
     bool LoadDataPicture(TImage& image, const std::string& path);
     std::string DataFile(bool backdrop, int index) const;
     void ChangePictures();
@@ -154,10 +156,6 @@ private:
     void CreateGeneratedControls();
 
     SceneServices* services_ = nullptr;
-    // Every data picture file that failed to load in this run: a missing
-    // folder would otherwise bring the same few reports every few seconds,
-    // for as long as the screen saver runs.
-    std::set<std::string> failed_files_;
     SceneScale scale_;
     int elv_step_ = 0;
     std::array<int, kFloors> floor_top_{};

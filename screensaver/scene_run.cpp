@@ -2,8 +2,8 @@
 
 namespace zelvato {
 
-SceneRun::SceneRun(const HostServices& host, const Screen& screen, std::string data_folder)
-    : services_{host.files, host.errors, host.desktop, random_, std::move(data_folder)},
+SceneRun::SceneRun(const HostServices& host, const Screen& screen, std::string data_folder, ToldFailures* told)
+    : services_{host.files, host.errors, host.desktop, random_, told ? *told : own_told_, std::move(data_folder)},
       form_(LoadSceneForm(host.fonts, timers_, screen)) {}
 
 void SceneRun::Show(std::uint32_t clock_seed) { form_->FormShow(services_, clock_seed); }

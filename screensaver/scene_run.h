@@ -20,11 +20,13 @@ namespace zelvato {
 
 // Everything a host passes to the runs of the scene it starts, one per
 // screen or window: its services, where the data pictures lie (ending in the
-// separator of the host's paths), the screen's density and, for a
-// reproducible run, the seed (nothing: one from the host's clock).
+// separator of the host's paths), the failures told already, the screen's
+// density and, for a reproducible run, the seed (nothing: one from the host's
+// clock).
 struct SceneSetup {
     HostServices services;
     std::string data_folder;
+    ToldFailures* told = nullptr;
     int pixels_per_inch = 96;
     std::optional<std::uint32_t> seed;
 };
@@ -34,8 +36,9 @@ public:
     // Loads the scene form for `screen` (design bounds, density scaling,
     // FormCreate). data_folder is the folder of the data pictures, ending in
     // the separator of the host's paths: where it lies is the host's rule
-    // (beside the program on Windows).
-    SceneRun(const HostServices& host, const Screen& screen, std::string data_folder);
+    // (beside the program on Windows). told: the failures told already, for
+    // a host that runs the scene more than once; nothing: the run's own.
+    SceneRun(const HostServices& host, const Screen& screen, std::string data_folder, ToldFailures* told = nullptr);
     SceneRun(const SceneRun&) = delete;
     SceneRun& operator=(const SceneRun&) = delete;
 
@@ -63,6 +66,7 @@ public:
 private:
     TimerScheduler timers_;
     RandomGenerator random_;
+    ToldFailures own_told_;
     SceneServices services_;
     std::unique_ptr<TElevatorScrForm> form_;
 };

@@ -74,9 +74,7 @@ bool TElevatorScrForm::LoadDataPicture(TImage& image, const std::string& path) {
         image.SetPicture(LoadPictureFile(services_->files, path, box));
         return true;
     } catch (const PictureError& e) {
-        // The load is tried every time, so a file put right meanwhile is
-        // used; only its first failure is told.
-        if (failed_files_.insert(path).second) services_->errors.ReportError(e.what());
+        if (services_->told.FirstFailure(path)) services_->errors.ReportError(e.what());
         return false;
     }
 }

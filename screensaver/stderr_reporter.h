@@ -5,7 +5,6 @@
 #pragma once
 
 #include <iostream>
-#include <set>
 #include <string>
 
 #include "toolkit/host.h"
@@ -17,19 +16,13 @@ public:
     explicit StderrReporter(std::string program, std::ostream& out = std::cerr)
         : prefix_(std::move(program) + ": "), out_(out) {}
 
-    // The one rule for repeated failures: a message is written the first
-    // time only. Without its data folder the scene fails the same few ways
-    // every three seconds, and a log read the next morning should not hold
-    // thousands of the same line; a different failure is always written.
-    void ReportError(const std::string& message) override {
-        if (!reported_.insert(message).second) return;
-        out_ << prefix_ << message << ".\n" << std::flush;
-    }
+    // Each report is written: the scene tells a failure once
+    // (screensaver/told_failures.h).
+    void ReportError(const std::string& message) override { out_ << prefix_ << message << ".\n" << std::flush; }
 
 private:
     std::string prefix_;
     std::ostream& out_;
-    std::set<std::string> reported_;
 };
 
 }  // namespace zelvato

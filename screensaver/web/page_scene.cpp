@@ -8,8 +8,8 @@
 namespace zelvato::web {
 
 PageScene::PageScene(const HostServices& services, const Screen& screen, const std::string& data_folder,
-                     std::uint32_t seed)
-    : run_(services, screen, data_folder), canvas_(screen.width, screen.height), desktop_(services.desktop) {
+                     ToldFailures& told, std::uint32_t seed)
+    : run_(services, screen, data_folder, &told), canvas_(screen.width, screen.height), desktop_(services.desktop) {
     // Time 0 of the run is the end of the show, as on every host.
     run_.Show(seed);
     shown_at_ = PageMillis();

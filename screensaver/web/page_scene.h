@@ -19,9 +19,10 @@ namespace zelvato::web {
 
 class PageScene {
 public:
-    // Lays the scene out for `screen` and shows it (time 0 is now).
+    // Lays the scene out for `screen` and shows it (time 0 is now). told: the
+    // failures the page has told already, shared by its runs.
     PageScene(const HostServices& services, const Screen& screen, const std::string& data_folder,
-              std::uint32_t seed);
+              ToldFailures& told, std::uint32_t seed);
 
     // From now on the screen saver's input rules apply: a key, a press on
     // the building or the backdrop, a movement after the first position end

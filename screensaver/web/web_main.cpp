@@ -29,6 +29,8 @@ struct Page {
     PageLineReporter errors;
     NullDesktop desktop;  // the page's own style hides the cursor in full screen
     HostServices services{fonts, files, errors, desktop};
+    // A new layout is a new run; a failure is told on the page once.
+    ToldFailures told;
 };
 
 }  // namespace zelvato::web
@@ -54,7 +56,7 @@ EMSCRIPTEN_KEEPALIVE web::PageScene* zelvato_run_new(Page* page, int width, int 
                                                      double seed) {
     const auto chosen = seed < 0 ? web::ClockSeed() : static_cast<std::uint32_t>(seed);
     return new web::PageScene(page->services, Screen{width, height, pixels_per_inch}, DataFolderIn(web::kDataParent),
-                              chosen);
+                              page->told, chosen);
 }
 
 EMSCRIPTEN_KEEPALIVE void zelvato_run_delete(web::PageScene* run) { delete run; }

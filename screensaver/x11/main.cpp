@@ -68,12 +68,14 @@ int Run(const Options& options, const std::string& data_folder) {
     const TargetWindow target = OpenTargetWindow(display, options, std::getenv("XSCREENSAVER_WINDOW"));
 
     StderrReporter reporter("zelvato");
+    // Shared by every scene of the run (a monitor each, a new one per size).
+    ToldFailures told;
     StdFileReader files;
     NullDesktop no_desktop;
     X11Desktop full_screen_desktop(display, target.info.id);
     const bool full_screen = options.mode == DrawMode::FullScreen;
     DesktopShell& desktop = full_screen ? static_cast<DesktopShell&>(full_screen_desktop) : no_desktop;
-    const SceneSetup scene{HostServices{fonts, files, reporter, desktop}, data_folder, ScreenDpi(display),
+    const SceneSetup scene{HostServices{fonts, files, reporter, desktop}, data_folder, &told, ScreenDpi(display),
                            options.seed};
 
     const WindowInfo& w = target.info;

@@ -11,7 +11,8 @@ SceneHost::SceneHost(const Surface& surface, const SceneSetup& setup, std::funct
     : shown_at_(0),
       presenter_(surface.display, surface.window, surface.visual, surface.depth, surface.width, surface.height,
                  surface.allow_shared_memory, surface.left, surface.top),
-      run_(setup.services, Screen{surface.width, surface.height, setup.pixels_per_inch}, setup.data_folder) {
+      run_(setup.services, Screen{surface.width, surface.height, setup.pixels_per_inch}, setup.data_folder,
+           setup.told) {
     // The frame is held once: in the image the server reads (or, on a visual
     // whose pixels are converted, in the presenter's frame).
     compositor_.SetTarget(presenter_.Pixels());

@@ -1416,5 +1416,32 @@ TEST(SceneFailureReports, AFilePutRightIsUsedAndItsNextFailureIsNotToldAgain) {
     EXPECT_EQ(distinct.size(), fx.Errors().size());
 }
 
+// A program that runs the scene more than once (a monitor each, again at a
+// new size) shares one log of failures told: each file is told once in all.
+TEST(SceneFailureReports, RunsSharingALogTellEachFileOnceInAll) {
+    testing::TempFolder folder("zelvato-told");
+    const std::string missing = Utf8(folder.Path() / "nowhere") + "/";
+    testing::FixedMetricFonts fonts;
+    StdFileReader files;
+    NullDesktop desktop;
+    const auto told_in = [&](ToldFailures* shared) {
+        testing::RecordingReporter errors;
+        const HostServices host{fonts, files, errors, desktop};
+        for (int run = 0; run < 3; ++run) {
+            SceneRun scene(host, kScreen1024, missing, shared);
+            scene.Show(static_cast<std::uint32_t>(40 + run));
+            scene.RunUntil(90'000);
+        }
+        return errors.messages;
+    };
+    ToldFailures shared;
+    const std::vector<std::string> once = told_in(&shared);
+    EXPECT_FALSE(once.empty());
+    EXPECT_EQ(std::set<std::string>(once.begin(), once.end()).size(), once.size());
+    // Each run with a log of its own tells them again.
+    const std::vector<std::string> each = told_in(nullptr);
+    EXPECT_GT(each.size(), once.size());
+}
+
 }  // namespace
 }  // namespace zelvato

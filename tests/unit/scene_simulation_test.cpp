@@ -1420,7 +1420,7 @@ TEST(SceneFailureReports, AFilePutRightIsUsedAndItsNextFailureIsNotToldAgain) {
 // new size) shares one log of failures told: each file is told once in all.
 TEST(SceneFailureReports, RunsSharingALogTellEachFileOnceInAll) {
     testing::TempFolder folder("zelvato-told");
-    const std::string missing = Utf8(folder.Path() / "nowhere") + "/";
+    const std::string missing = testing::Utf8(folder.Path() / "nowhere") + "/";
     testing::FixedMetricFonts fonts;
     StdFileReader files;
     NullDesktop desktop;

@@ -365,12 +365,18 @@ def case_bad_data(env):
           "lines %r" % lines)
     check(len(lines) == len(set(lines)), "a failure was reported twice: %r" % lines)
     check(run.alive(), "the run ended after the failures")
-    pixels = env.shot("missing-data")
-    sign = layout["ImgKanban"]
-    lab = env.render(1024, 768, 2)
-    x, y, w, h = sign
-    check(int((np.abs(pixels[y:y + h, x:x + w].astype(int) - lab[y:y + h, x:x + w]).max(axis=2) > 0).sum()) == 0,
-          "the signboard is not drawn while the pictures are missing")
+    x, y, w, h = layout["ImgKanban"]
+    lab = env.render(1024, 768, 2)[y:y + h, x:x + w]
+
+    def signboard_differs():
+        return int((np.abs(env.grab((x, y, w, h)).astype(int) - lab).max(axis=2) > 0).sum())
+    # The failures are reported as the scene is made, before its first frame
+    # is presented: on a busy machine that frame may come a while later.
+    try:
+        wait_until("the signboard drawn while the pictures are missing", 15, lambda: signboard_differs() == 0,
+                   step=0.2)
+    finally:
+        env.shot("missing-data")
     run.end()
     host.close()
 

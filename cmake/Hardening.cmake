@@ -17,8 +17,11 @@ if(EMSCRIPTEN)
   # WebAssembly has no stack protector, relocations or fortified libc to ask
   # for: a page runs in the browser's sandbox with its memory bounds-checked.
 elseif(WIN32)
+  # Optimised programs keep no symbol table: it would name the object files
+  # linked in, among them libjpeg-turbo's assembled ones by their full path in
+  # the folder they were built in.
   add_link_options(-Wl,--dynamicbase -Wl,--nxcompat -Wl,--high-entropy-va
-                   "$<${optimised}:-Wl,--no-insert-timestamp>")
+                   "$<${optimised}:-Wl,--no-insert-timestamp;-s>")
 else()
   # _FORTIFY_SOURCE needs the optimiser; a compiler that defines it already
   # (some distributions' do) is given ours instead of a redefinition warning.

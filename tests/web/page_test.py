@@ -21,6 +21,7 @@ from PIL import Image
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e", "x11"))
 from x11_support import still_regions  # noqa: E402 - the one rule for the scene's still parts
+from e2e_common import Failure, check, log  # noqa: E402 - x11_support put the shared folder on the path
 
 SEED = 7
 DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data")
@@ -47,19 +48,6 @@ let s = '';
 for (let i = 0; i < d.length; i += 0x8000) s += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));
 return [c.width, c.height, btoa(s)];
 """
-
-
-class Failure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
-
-
-def log(message):
-    print(time.strftime("%H:%M:%S ") + message, flush=True)
 
 
 def wait_until(what, seconds, test, step=0.1):

@@ -2,9 +2,28 @@
 # A deb-src twin of the machine's own apt sources, so that `apt-get source`
 # finds Debian's source packages wherever the binary ones come from. Sourced by
 # the scripts that build a dependency from its source package
-# (windows-deps.sh, web-deps.sh); they define `fail` and `sudo_cmd` first.
+# (windows-deps.sh, web-deps.sh), which set `log` (their build's log file)
+# first; with it come the steps they take, each logged there.
 
 deb_src_name=zelvato-deb-src
+
+sudo_cmd=()
+[[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo)
+
+# fail MESSAGE: the message, named for the script, and the log's last lines.
+fail() {
+    echo "$(basename "$0" .sh): $1 (log: $log)" >&2
+    tail -n 40 "$log" >&2 || true
+    exit 1
+}
+
+# step WHAT COMMAND...: runs the command into the log, failing with WHAT.
+step() {
+    local what=$1
+    shift
+    echo "== $what" >>"$log"
+    "$@" >>"$log" 2>&1 || fail "$what failed"
+}
 
 # Prints a deb-src copy of every enabled "deb" entry in the one-line list
 # format read on stdin.

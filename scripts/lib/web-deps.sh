@@ -40,26 +40,8 @@ node_emulator="/usr/bin/node;--no-experimental-fetch"
 source "$repo_root/scripts/lib/deps.sh"
 # shellcheck source=deb-src.sh
 source "$repo_root/scripts/lib/deb-src.sh"
-sudo_cmd=()
-if [[ $(id -u) -ne 0 ]]; then
-    sudo_cmd=(sudo)
-fi
-
 mkdir -p "$src_dir"
 : >"$log"
-
-fail() {
-    echo "web-deps: $1 (log: $log)" >&2
-    tail -n 40 "$log" >&2 || true
-    exit 1
-}
-
-step() {
-    local what=$1
-    shift
-    echo "== $what" >>"$log"
-    "$@" >>"$log" 2>&1 || fail "$what failed"
-}
 
 has_source_index() {
     local name

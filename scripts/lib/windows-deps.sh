@@ -34,26 +34,8 @@ packages=(cmake make nasm dpkg-dev gcc-mingw-w64-x86-64-posix)
 source "$repo_root/scripts/lib/deps.sh"
 # shellcheck source=deb-src.sh
 source "$repo_root/scripts/lib/deb-src.sh"
-sudo_cmd=()
-if [[ $(id -u) -ne 0 ]]; then
-    sudo_cmd=(sudo)
-fi
-
 mkdir -p "$src_dir"
 : >"$log"
-
-fail() {
-    echo "windows-deps: $1 (log: $log)" >&2
-    tail -n 40 "$log" >&2 || true
-    exit 1
-}
-
-step() {
-    local what=$1
-    shift
-    echo "== $what" >>"$log"
-    "$@" >>"$log" 2>&1 || fail "$what failed"
-}
 
 has_source_index() {
     apt-cache showsrc libjpeg-turbo 2>/dev/null | grep -q '^Package:'

@@ -12,6 +12,8 @@ calls `HARNESS NAME --work DIR --source DIR OPTIONS...`."""
 
 import argparse
 import os
+import pwd
+import subprocess
 import sys
 import time
 
@@ -81,6 +83,25 @@ def run_case(name, case, env, finish):
 
 
 # --- what a case needs around it ------------------------------------------------
+
+TEST_USER = "zelvato-e2e"
+
+
+def test_user():
+    """The user that programs refusing root run as (XScreenSaver's display
+    modes, sway): as root, an unprivileged user of the tests' own, made when
+    missing; otherwise None, for the current user."""
+    if os.geteuid() != 0:
+        return None
+    try:
+        pwd.getpwnam(TEST_USER)
+    except KeyError:
+        # Two cases may make it at once: the one that loses finds it made.
+        subprocess.run(["useradd", "--system", "--no-create-home", "--home-dir", "/nonexistent", "--shell",
+                        "/usr/sbin/nologin", TEST_USER], timeout=60)
+        pwd.getpwnam(TEST_USER)
+    return TEST_USER
+
 
 def xvfb(geometry):
     """An Xvfb of one screen, WxHxDEPTH."""

@@ -29,7 +29,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from x11_support import (CYAN, MAGENTA, SCREEN, Env, Failure, Host, Run, car_moves, car_top, check,  # noqa: E402
                          compare_still_parts, log, mean_difference_to_still, record, shm_segments_of,
                          still_part_differences, wait_for_still_parts, wait_until, window_shows)
-from e2e_common import needs, run_main, two_monitors, xvfb  # noqa: E402 - x11_support put the shared folder on the path
+from e2e_common import needs, run_main, test_user, two_monitors, xvfb  # noqa: E402 - x11_support put the shared folder on the path
 
 VERSION_DEB = "zelvato_*_amd64.deb"
 
@@ -669,20 +669,6 @@ def case_deb_package(env):
     check(dirs == [], "dpkg -r left folders behind: %s" % dirs)
 
 
-def xscreensaver_user():
-    """XScreenSaver runs no display modes for root: as root, an unprivileged
-    user of the tests' own (made when missing); otherwise the current one."""
-    if os.geteuid() != 0:
-        return None
-    name = "zelvato-e2e"
-    try:
-        pwd.getpwnam(name)
-    except KeyError:
-        subprocess.run(["useradd", "--system", "--no-create-home", "--home-dir", "/nonexistent", "--shell",
-                        "/usr/sbin/nologin", name], check=True, timeout=60)
-    return name
-
-
 def as_user(user, home, command):
     environment = ["env", "HOME=" + home, "DISPLAY=" + os.environ["DISPLAY"], "LC_ALL=C.UTF-8", "PATH=" +
                    os.environ.get("PATH", "/usr/bin:/bin")]
@@ -707,7 +693,8 @@ def case_xscreensaver(env):
                    stdout=subprocess.DEVNULL)
     program = os.path.join(prefix, "bin", "zelvato")
     check(os.path.islink(program), "cmake --install made no %s" % program)
-    user = xscreensaver_user()
+    # XScreenSaver runs no display modes for root.
+    user = test_user()
     home = os.path.join(scratch, "home")
     os.makedirs(home)
     with open(os.path.join(home, ".xscreensaver"), "w") as f:

@@ -1,0 +1,371 @@
+#!/usr/bin/python3
+"""The end-to-end cases of zelvato as a Wayland client, each a case_
+function (e2e_common.py: CTest reads them from here). Every case starts a
+compositor of its own (wayland_support.Session: sway headless, or weston's
+headless backend), runs the real program against it as the tests' user, and
+observes it from outside: screenshots (grim, weston's screenshooter) whose
+still parts must equal zelvato-lab's render of the same size, density and
+seed pixel for pixel; the protocol log libwayland writes with
+WAYLAND_DEBUG=client; exit codes, stderr, and what is left behind."""
+
+import os
+import signal
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from wayland_support import (FULL_HD, Env, Leftovers, Process, car_moves, check, children_of, commits, log,  # noqa: E402
+                             requests, scratch_folder, shm_buffer_sizes, still_part_differences, wait_for_scene,
+                             wait_until)
+from e2e_common import NO_SERVER, run_main  # noqa: E402 - wayland_support put the shared folder on the path
+
+PROTOCOL_LOG = {"WAYLAND_DEBUG": "client"}
+# Native runs get no X display: the program cannot fall back to X11 unseen.
+NATIVE = {"WAYLAND_DEBUG": "client", "DISPLAY": None}
+OVERLAY, BACKGROUND = 3, 0
+ANCHOR_ALL_EDGES = 15
+
+
+def layer_surfaces(text):
+    """The layer of each layer surface the client asked for."""
+    return [int(arguments.split(",")[3]) for interface, _, request, arguments in requests(text)
+            if interface == "zwlr_layer_shell_v1" and request == "get_layer_surface"]
+
+
+def layer_requests(text, request):
+    return [arguments.strip() for interface, _, name, arguments in requests(text)
+            if interface == "zwlr_layer_surface_v1" and name == request]
+
+
+def ended_within(run, seconds, what):
+    started = time.time()
+    rc = run.wait(seconds)
+    check(rc == 0, "%s did not end the run with 0 within %g s: %s; stderr %r" % (
+        what, seconds, rc, run.stderr()[-1000:]))
+    log("%s ended the run %.2f s later" % (what, time.time() - started))
+
+
+def zelvato_lines(run):
+    return [line for line in run.stderr().splitlines() if line.startswith("zelvato")]
+
+
+# --- the cases -----------------------------------------------------------------
+
+def case_fullscreen(env):
+    """--fullscreen on one 1920x1080 output, natively (no X display to fall
+    back to): an overlay layer surface anchored to every edge with the
+    keyboard exclusive; its still parts equal zelvato-lab's render of the
+    same size and seed, the car moves; a key ends the run with 0 within a
+    second, leaving nothing in XDG_RUNTIME_DIR or /dev/shm."""
+    session = env.start()
+    before = Leftovers(env)
+    run = env.run("--fullscreen", "--seed", 5, extra_env=NATIVE)
+    wait_for_scene(env, "fullscreen", [((0, 0), FULL_HD, 96)], 5)
+    car_moves(env, env.layout(*FULL_HD))
+    check(run.alive(), "the run ended while nothing was touched")
+    log_text = run.stderr()
+    check(layer_surfaces(log_text) == [OVERLAY], "layer surfaces asked for: %s, not one overlay surface" %
+          layer_surfaces(log_text))
+    check(layer_requests(log_text, "set_anchor") == [str(ANCHOR_ALL_EDGES)],
+          "anchors %s, not every edge" % layer_requests(log_text, "set_anchor"))
+    check("1" in layer_requests(log_text, "set_keyboard_interactivity"),
+          "the keyboard is not asked for exclusively: %s" % layer_requests(log_text, "set_keyboard_interactivity"))
+    check((1920, 1080) in shm_buffer_sizes(log_text), "no 1920x1080 buffer: %s" % shm_buffer_sizes(log_text)[:5])
+    session.key("a")
+    ended_within(run, 1, "a key")
+    check(zelvato_lines(run) == [], "stderr: %s" % zelvato_lines(run))
+    before.check_none()
+
+
+def case_two_outputs(env):
+    """Two outputs (the second made with swaymsg create_output, 1280x720
+    right of the first): each shows its own scene laid out for its size.
+    The second taken away during the run (sway 1.7 cannot unplug a headless
+    output: it is disabled, which closes the surfaces on it): the run goes
+    on, the first's car moving; an output made during the run gets a scene;
+    a key ends it."""
+    session = env.start()
+    session.swaymsg("create_output")
+    session.swaymsg("output", "HEADLESS-2", "mode", "1280x720", "position", "1920", "0")
+    before = Leftovers(env)
+    run = env.run("--fullscreen", "--seed", 6, extra_env=NATIVE)
+    wait_for_scene(env, "two-outputs", [((0, 0), FULL_HD, 96), ((1920, 0), (1280, 720), 96)], 6)
+    log_text = run.stderr()
+    check(layer_surfaces(log_text) == [OVERLAY, OVERLAY], "layer surfaces: %s" % layer_surfaces(log_text))
+
+    session.swaymsg("output", "HEADLESS-2", "disable")
+    time.sleep(1)
+    check(run.alive(), "unplugging an output ended the run: %s; stderr %r" % (run.proc.poll(), run.stderr()[-500:]))
+    car_moves(env, env.layout(*FULL_HD), output="HEADLESS-1")
+    check(run.alive(), "the run ended after an output was unplugged")
+
+    session.swaymsg("create_output")
+    session.swaymsg("output", "HEADLESS-3", "mode", "1024x768", "position", "1920", "0")
+    wait_for_scene(env, "output-added", [((0, 0), FULL_HD, 96), ((1920, 0), (1024, 768), 96)], 6)
+    session.key("a")
+    ended_within(run, 1, "a key")
+    before.check_none()
+
+
+def case_scale2(env):
+    """An output of scale 2 (3840x2160 pixels, 1920x1080 logical): the
+    surface's buffer is 3840x2160 with buffer scale 2, and the screenshot
+    equals zelvato-lab's render at 3840x2160@192 in its still parts: drawn
+    sharp at the output's pixels, not enlarged by the compositor."""
+    env.start(size=(3840, 2160), scale=2)
+    run = env.run("--fullscreen", "--seed", 7, extra_env=NATIVE)
+    wait_for_scene(env, "scale2", [((0, 0), (3840, 2160), 192)], 7, seconds=60)
+    log_text = run.stderr()
+    scales = [arguments for interface, _, request, arguments in requests(log_text)
+              if interface == "wl_surface" and request == "set_buffer_scale"]
+    check("2" in scales, "no set_buffer_scale(2): %s" % scales)
+    check((3840, 2160) in shm_buffer_sizes(log_text), "no 3840x2160 buffer: %s" % shm_buffer_sizes(log_text)[:5])
+    run.end()
+
+
+def case_background(env):
+    """--background: a background layer surface on the output, taking no
+    keyboard; the scene shows around a window over it (zelvato --window,
+    floating at the lower right); keys typed into that window do not end the
+    background run (and q ends the window, so they reached it); SIGTERM
+    ends the background run with 0."""
+    session = env.start(extra_config="for_window [title=\".*\"] move position 1300 680\n")
+    before = Leftovers(env)
+    background = env.run("--background", "--seed", 8, extra_env=NATIVE, name="background")
+    wait_for_scene(env, "background", [((0, 0), FULL_HD, 96)], 8)
+    log_text = background.stderr()
+    check(layer_surfaces(log_text) == [BACKGROUND], "layer surfaces: %s, not one background surface" %
+          layer_surfaces(log_text))
+    check(all(v == "0" for v in layer_requests(log_text, "set_keyboard_interactivity")),
+          "the background asks for the keyboard: %s" % layer_requests(log_text, "set_keyboard_interactivity"))
+
+    window = env.run("--window", "600x380", "--seed", 3, extra_env={"DISPLAY": None}, name="window")
+    window_rect = (1300, 680, 600, 380)
+    wait_until("the window mapped and focused", 15,
+               lambda: (session.view_of(window.pid) or {}).get("focused"), step=0.3)
+    rect = session.view_of(window.pid)["rect"]
+    check((rect["x"], rect["y"], rect["width"], rect["height"]) == window_rect, "the window is at %s" % rect)
+    session.key("a")
+    session.key("-k", "space")
+    session.key("-k", "Return")
+    time.sleep(1)
+    check(background.alive(), "keys typed into the window ended the background run")
+    check(window.alive(), "keys other than q ended the window")
+    pixels = env.shot("background-under-window")
+    differing = still_part_differences(env, pixels, (0, 0), FULL_HD, 8, leave_out=window_rect)
+    log("around the window: %s" % differing)
+    check(differing and not any(differing.values()), "the scene around the window differs: %s" % differing)
+    car_moves(env, env.layout(*FULL_HD))
+    session.key("q")
+    ended_within(window, 5, "q typed into the window")
+    check(background.alive(), "q typed into the window ended the background run")
+    background.end()
+    before.check_none()
+
+
+def descendants(pid):
+    found = []
+    for child in children_of(pid):
+        found += [child] + descendants(child)
+    return found
+
+
+def case_swayidle(env):
+    """The recipe `swayidle -w timeout N 'zelvato --fullscreen'`, with a
+    timeout of one second: the session goes idle, the scene appears, a key
+    ends it with 0 (the command line reports the exit status)."""
+    session = env.start()
+    command = "%s --fullscreen --seed 9; echo \"zelvato exit $?\" >&2" % env.program
+    idle = Process(env, ["swayidle", "-w", "timeout", "1", command], "swayidle", {"DISPLAY": None})
+    ended = []
+
+    def stop_idle():
+        # swayidle runs the command through a shell: the shell and zelvato
+        # are this case's too.
+        family = descendants(idle.pid)
+        idle.stop()
+        for pid in family:
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+    env.cleanups.append(lambda: ended or stop_idle())
+    wait_for_scene(env, "swayidle", [((0, 0), FULL_HD, 96)], 9)
+    check("zelvato exit" not in idle.stderr(), "zelvato ended before a key: %r" % idle.stderr()[-500:])
+    session.key("a")
+    started = time.time()
+    wait_until("zelvato ending on the key", 2, lambda: "zelvato exit" in idle.stderr(), step=0.05)
+    log("zelvato ended %.2f s after the key" % (time.time() - started))
+    stop_idle()
+    ended.append(True)
+    lines = [line for line in idle.stderr().splitlines() if line.startswith("zelvato")]
+    check(lines == ["zelvato exit 0"], "the recipe's zelvato: %s" % lines)
+
+
+def case_weston_fallback(env):
+    """weston (no layer shell): --fullscreen falls back to an xdg_toplevel
+    made full-screen on the output, its buffers the output's size; weston's
+    screenshooter shows the scene, its still parts equal zelvato-lab's
+    render; SIGTERM ends it with 0."""
+    env.start(kind="weston")
+    run = env.run("--fullscreen", "--seed", 10, extra_env=NATIVE)
+    wait_for_scene(env, "weston", [((0, 0), FULL_HD, 96)], 10, seconds=45)
+    log_text = run.stderr()
+    names = {(interface, request) for interface, _, request, _ in requests(log_text)}
+    check(("xdg_toplevel", "set_fullscreen") in names, "no xdg_toplevel.set_fullscreen in the protocol log")
+    check(not any(interface.startswith("zwlr_layer") for interface, _ in names), "layer shell asked of weston")
+    check((1920, 1080) in shm_buffer_sizes(log_text), "no 1920x1080 buffer: %s" % shm_buffer_sizes(log_text)[:5])
+    run.end()
+
+
+def case_no_compositor(env):
+    """--wayland with WAYLAND_DISPLAY naming no socket: one line
+    "zelvato: ..." on stderr, exit 1, nothing left in the runtime folder or
+    /dev/shm."""
+    runtime = scratch_folder(env, "zelvato-wl-run-", 0o700, env.user)
+    shm = env.user.shm_entries()
+    for args in (["--fullscreen", "--wayland"], ["--window", "--wayland"], ["--background"]):
+        run = Process(env, [env.program, *args], "nowhere-" + args[0].strip("-"),
+                      {"XDG_RUNTIME_DIR": runtime, "WAYLAND_DISPLAY": "wayland-nowhere"})
+        rc = run.wait(10)
+        lines = run.stderr().splitlines()
+        log("%s: exit %s, stderr %s" % (" ".join(args), rc, lines))
+        check(rc == 1, "%s without a compositor: exit %s, not 1" % (" ".join(args), rc))
+        check(len(lines) == 1 and lines[0].startswith("zelvato: "), "stderr %r is not one zelvato: line" % lines)
+    check(os.listdir(runtime) == [], "left in XDG_RUNTIME_DIR: %s" % os.listdir(runtime))
+    check(env.user.shm_entries() - shm == set(), "left in /dev/shm: %s" % (env.user.shm_entries() - shm))
+
+
+def case_compositor_killed(env):
+    """The compositor killed (SIGKILL) under a running --fullscreen: one
+    line "zelvato: ...", exit 1, nothing of the run left in the runtime
+    folder or /dev/shm."""
+    session = env.start()
+    before = Leftovers(env)
+    run = env.run("--fullscreen", "--seed", 11, extra_env={"DISPLAY": None})
+    wait_for_scene(env, "before-the-kill", [((0, 0), FULL_HD, 96)], 11)
+    session.stop(signal.SIGKILL)
+    rc = run.wait(10)
+    lines = run.stderr().splitlines()
+    log("exit %s, stderr %s" % (rc, lines))
+    check(rc == 1, "losing the compositor ended the run with %s, not 1" % rc)
+    check(len(lines) == 1 and lines[0].startswith("zelvato: "), "stderr %r is not one zelvato: line" % lines)
+    before.check_none(compositor_gone=True)
+
+
+def frame_pacing_faults(text, surface):
+    """Commits of `surface` made while the frame callback asked for with an
+    earlier commit had not been done yet."""
+    pending, waiting, faults = set(), set(), 0
+    for line in text.splitlines():
+        if "-> wl_surface@%d.frame(" % surface in line:
+            pending.add(int(line.split("wl_callback@")[1].split(")")[0]))
+        elif "-> wl_surface@%d.commit(" % surface in line:
+            if waiting:
+                faults += 1
+            waiting |= pending
+            pending = set()
+        elif ".done(" in line and "wl_callback@" in line and "->" not in line:
+            waiting.discard(int(line.split("wl_callback@")[1].split(".")[0]))
+    return faults
+
+
+def case_damage(env):
+    """A tick damages only small rectangles: after the first frame, every
+    commit of the full-screen surface damages (wl_surface.damage_buffer) less
+    than a quarter of it in all, never the whole surface; commits with
+    damage keep coming while the car moves; one frame callback per commit,
+    and no commit while the last one's callback is pending."""
+    env.start()
+    run = env.run("--fullscreen", "--seed", 12, extra_env=NATIVE)
+    wait_for_scene(env, "damage", [((0, 0), FULL_HD, 96)], 12)
+    car_moves(env, env.layout(*FULL_HD))
+    time.sleep(3)
+    run.end()
+    text = run.stderr()
+    per_surface = commits(text)
+    check(per_surface, "no commit in the protocol log")
+    surface, history = max(per_surface.items(), key=lambda item: len(item[1]))
+    drawn = [c for c in history if c]
+    check(len(drawn) >= 2, "%d commits with damage on surface %d" % (len(drawn), surface))
+    full = FULL_HD[0] * FULL_HD[1]
+    later = drawn[1:]
+    areas = [sum(w * h for _, _, w, h in c) for c in later]
+    log("surface %d: %d commits, %d with damage; after the first, damaged pixels per commit: max %d, median %d" % (
+        surface, len(history), len(drawn), max(areas), sorted(areas)[len(areas) // 2]))
+    check(len(later) >= 10, "only %d commits with damage after the first frame while the car moved" % len(later))
+    check(max(areas) < full // 4, "a commit after the first frame damaged %d pixels (of %d)" % (max(areas), full))
+    check(all((0, 0, 1920, 1080) not in c for c in later), "the whole surface damaged after the first frame")
+    frames = sum(1 for interface, number, request, _ in requests(text)
+                 if interface == "wl_surface" and number == surface and request == "frame")
+    log("frame callbacks asked for: %d, commits with damage: %d" % (frames, len(drawn)))
+    check(frames >= len(drawn) - 1, "%d frame callbacks for %d commits with damage" % (frames, len(drawn)))
+    faults = frame_pacing_faults(text, surface)
+    check(faults == 0, "%d commits made while a frame callback was pending" % faults)
+
+
+class Pointer:
+    """The tests' virtual pointer (zelvato-wlpointer) on the case's sway."""
+
+    def __init__(self, env):
+        self.process = Process(env, [env.pointer_probe], "pointer", stdin=subprocess.PIPE)
+        wait_until("the virtual pointer", 10,
+                   lambda: self.process.stdout().startswith("ready") or not self.process.alive(), step=0.05)
+        check(self.process.alive(), "the virtual pointer could not be made: %s" % self.process.stderr())
+        self.done = 0
+
+    def send(self, line):
+        self.process.proc.stdin.write((line + "\n").encode())
+        self.process.proc.stdin.flush()
+        self.done += 1
+        wait_until("the pointer doing %r" % line, 10,
+                   lambda: self.process.stdout().count("ok\n") >= self.done or not self.process.alive(), step=0.02)
+        check(self.process.alive(), "the pointer failed on %r: %s" % (line, self.process.stderr()))
+
+
+def case_pointer(env):
+    """The pointer through wlroots' virtual pointer: the first position over
+    the scene ends nothing, a movement of one pixel from it ends the run
+    with 0; in a new run, a press of the right button over the backdrop
+    ends it with 0."""
+    env.start()
+    pointer = Pointer(env)
+    run = env.run("--fullscreen", "--seed", 13, extra_env=NATIVE, name="movement")
+    wait_for_scene(env, "pointer", [((0, 0), FULL_HD, 96)], 13)
+    pointer.send("to 200 300 1920 1080")
+    time.sleep(1)
+    check(run.alive(), "the pointer's first position ended the run")
+    entered = [line for line in run.stderr().splitlines() if "wl_pointer@" in line and ".enter(" in line]
+    check(entered, "the scene's surface got no wl_pointer.enter: the pointer does not reach it")
+    pointer.send("by 1 0")
+    ended_within(run, 2, "a movement of one pixel")
+
+    run = env.run("--fullscreen", "--seed", 13, extra_env=NATIVE, name="press")
+    wait_for_scene(env, "pointer-press", [((0, 0), FULL_HD, 96)], 13)
+    pointer.send("to 100 100 1920 1080")
+    time.sleep(1)
+    check(run.alive(), "the pointer's first position ended the run")
+    pointer.send("press 273")
+    ended_within(run, 2, "a press of the right button over the backdrop")
+
+
+def case_xwayland_route(env):
+    """On a sway with XWayland (both WAYLAND_DISPLAY and DISPLAY set): with no
+    backend named, the run is native (it speaks the Wayland protocol); with
+    --x11, it is an X11 client of XWayland (no Wayland request at all) and
+    shows the same scene."""
+    session = env.start(xwayland=True)
+    run = env.run("--fullscreen", "--seed", 14, extra_env=PROTOCOL_LOG, name="chosen")
+    wait_for_scene(env, "native-chosen", [((0, 0), FULL_HD, 96)], 14)
+    check(layer_surfaces(run.stderr()) == [OVERLAY], "with both displays set, the run is not native")
+    run.end()
+    run = env.run("--fullscreen", "--x11", "--seed", 14, extra_env=PROTOCOL_LOG, name="x11")
+    wait_for_scene(env, "x11-forced", [((0, 0), FULL_HD, 96)], 14)
+    check(requests(run.stderr()) == [], "--x11 spoke the Wayland protocol")
+    check(session.display, "no XWayland display")
+    run.end()
+
+
+if __name__ == "__main__":
+    run_main(globals(), Env, ["zelvato", "lab", "pointer", "build"], NO_SERVER)

@@ -1,0 +1,539 @@
+"""What the Wayland end-to-end cases share: a compositor of the case's own
+(Debian's sway headless with the pixman renderer, or weston's headless
+backend), run as the tests' unprivileged user with a private
+XDG_RUNTIME_DIR; the programs run as that user against it (zelvato, grim,
+wtype, swaymsg, swayidle, the tests' virtual pointer); screenshots; the
+protocol log libwayland writes with WAYLAND_DEBUG=client; and what a run
+leaves behind in the runtime folder and /dev/shm."""
+
+import io
+import json
+import os
+import pwd
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+import numpy as np
+from PIL import Image
+
+here = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(here, ".."))
+sys.path.insert(0, os.path.join(here, "..", "x11"))
+from e2e_common import Failure, check, log, test_user  # noqa: E402
+from x11_support import is_lime, still_regions, wait_until  # noqa: E402 - one home for the still parts and the car
+
+FULL_HD = (1920, 1080)
+SWAY_ENVIRONMENT = {"WLR_BACKENDS": "headless", "WLR_RENDERER": "pixman", "WLR_LIBINPUT_NO_DEVICES": "1"}
+
+
+class User:
+    """Who the compositor and its clients run as: the tests' user as root,
+    else the current one."""
+
+    def __init__(self):
+        name = test_user()
+        entry = pwd.getpwnam(name) if name else pwd.getpwuid(os.geteuid())
+        self.name, self.uid, self.gid = entry.pw_name, entry.pw_uid, entry.pw_gid
+        self.switch = name is not None
+
+    def popen_options(self):
+        return {"user": self.uid, "group": self.gid, "extra_groups": []} if self.switch else {}
+
+    def own(self, path, mode):
+        if self.switch:
+            os.chown(path, self.uid, self.gid)
+        os.chmod(path, mode)
+
+    def shm_entries(self):
+        """The user's entries in /dev/shm."""
+        found = set()
+        for name in os.listdir("/dev/shm"):
+            try:
+                if os.lstat(os.path.join("/dev/shm", name)).st_uid == self.uid:
+                    found.add(name)
+            except FileNotFoundError:
+                pass
+        return found
+
+
+def scratch_folder(env, prefix, mode, owner=None):
+    """A folder under /tmp that the user reaches whatever the work folder's
+    permissions are, removed at the case's end."""
+    path = tempfile.mkdtemp(prefix=prefix, dir="/tmp")
+    if owner:
+        owner.own(path, mode)
+    else:
+        os.chmod(path, mode)
+    env.cleanups.append(lambda: shutil.rmtree(path, ignore_errors=True))
+    return path
+
+
+class Process:
+    """A program run as the user against the case's compositor, its stdout
+    and stderr kept in files of the work folder."""
+
+    def __init__(self, env, args, name, extra_env=None, stdin=None):
+        self.env = env
+        self.name = name
+        self.err_path = os.path.join(env.work, name + ".stderr")
+        self.out_path = os.path.join(env.work, name + ".stdout")
+        self.args = [str(a) for a in args]
+        environment = env.session.environment() if env.session else env.base_environment()
+        for key, value in (extra_env or {}).items():
+            if value is None:
+                environment.pop(key, None)
+            else:
+                environment[key] = value
+        log("start %s%s" % (" ".join("%s=%s" % kv for kv in (extra_env or {}).items() if kv[1] is not None),
+                            " " + " ".join(self.args)))
+        with open(self.err_path, "wb") as err, open(self.out_path, "wb") as out:
+            self.proc = subprocess.Popen(self.args, stdin=stdin, stdout=out, stderr=err, env=environment,
+                                         cwd="/", **env.user.popen_options())
+        env.processes.append(self)
+
+    @property
+    def pid(self):
+        return self.proc.pid
+
+    def alive(self):
+        return self.proc.poll() is None
+
+    def wait(self, seconds):
+        try:
+            return self.proc.wait(timeout=seconds)
+        except subprocess.TimeoutExpired:
+            return None
+
+    def stderr(self):
+        with open(self.err_path, "rb") as f:
+            return f.read().decode("utf-8", "replace")
+
+    def stdout(self):
+        with open(self.out_path, "rb") as f:
+            return f.read().decode("utf-8", "replace")
+
+    def end(self, number=signal.SIGTERM, seconds=10):
+        self.proc.send_signal(number)
+        rc = self.wait(seconds)
+        check(rc == 0, "%s ended with %s after signal %d, not 0; stderr: %s" % (self.name, rc, number,
+                                                                                 self.stderr()[-2000:]))
+
+    def stop(self):
+        """Ends it whatever it is doing (the case's end)."""
+        if self.alive():
+            self.proc.kill()
+        self.proc.wait()
+
+
+class Session:
+    """A headless compositor of the case's own, run as the user with a
+    private XDG_RUNTIME_DIR (0700, the user's). kind "sway": outputs
+    [(name, "WxH", scale)], HEADLESS-1 first; xwayland starts XWayland with
+    it. kind "weston": one output of `size`, its desktop shell (no layer
+    shell), and its screenshooter allowed (--debug)."""
+
+    def __init__(self, env, kind="sway", size=FULL_HD, scale=1, xwayland=False, extra_config=""):
+        self.env = env
+        self.kind = kind
+        self.size = size
+        self.scale = scale
+        self.runtime = scratch_folder(env, "zelvato-wl-run-", 0o700, env.user)
+        self.home = scratch_folder(env, "zelvato-wl-home-", 0o700, env.user)
+        self.display = None
+        self.xwayland_pid = None
+        self.log_path = os.path.join(env.work, "%s-%d.log" % (kind, len(env.sessions)))
+        environment = env.base_environment()
+        environment["XDG_RUNTIME_DIR"] = self.runtime
+        environment["HOME"] = self.home
+        if kind == "sway":
+            config = os.path.join(self.home, "config")
+            with open(config, "w") as f:
+                f.write(sway_config(size, scale, xwayland) + extra_config)
+            environment.update(SWAY_ENVIRONMENT)
+            command = ["sway", "--config", config]
+        else:
+            command = ["weston", "--backend=headless-backend.so", "--use-pixman", "--width=%d" % size[0],
+                       "--height=%d" % size[1], "--socket=wayland-1", "--idle-time=0", "--no-config", "--debug"]
+        if env.user.switch:
+            for dirpath, _, filenames in os.walk(self.home):
+                for name in filenames:
+                    os.chown(os.path.join(dirpath, name), env.user.uid, env.user.gid)
+        log("start " + " ".join(command))
+        with open(self.log_path, "wb") as out:
+            self.proc = subprocess.Popen(command, stdout=out, stderr=subprocess.STDOUT, env=environment,
+                                         cwd=self.home, start_new_session=True, **env.user.popen_options())
+        env.sessions.append(self)
+        self.socket = wait_until("%s's socket" % kind, 30, self._socket, step=0.1)
+        if kind == "sway":
+            self.swaysock = wait_until("sway's IPC socket", 30, self._ipc_socket, step=0.1)
+            wait_until("sway answering", 30, lambda: self.swaymsg_result("-t", "get_outputs").returncode == 0,
+                       step=0.2)
+            if xwayland:
+                self.xwayland_pid, self.display = wait_until("XWayland started by sway", 30, self._xwayland)
+                log("XWayland on %s (pid %d)" % (self.display, self.xwayland_pid))
+        self.initial_files = self.runtime_files()
+
+    def _socket(self):
+        names = [n for n in os.listdir(self.runtime) if re.match(r"^wayland-\d+$", n)]
+        return names[0] if names else None
+
+    def _ipc_socket(self):
+        names = [n for n in os.listdir(self.runtime) if n.startswith("sway-ipc.")]
+        return os.path.join(self.runtime, names[0]) if names else None
+
+    def _xwayland(self):
+        # wlroots starts XWayland through a process that ends at once, so it
+        # is no child of sway: it is the XWayland whose environment holds
+        # this session's runtime folder.
+        for entry in os.listdir("/proc"):
+            if not entry.isdigit():
+                continue
+            args = cmdline(int(entry))
+            if args and os.path.basename(args[0]) == "Xwayland" and len(args) > 1 and args[1].startswith(":"):
+                try:
+                    with open("/proc/%s/environ" % entry, "rb") as f:
+                        variables = f.read().split(b"\0")
+                except OSError:
+                    continue
+                if ("XDG_RUNTIME_DIR=" + self.runtime).encode() in variables:
+                    return int(entry), args[1]
+        return None
+
+    def environment(self):
+        environment = self.env.base_environment()
+        environment.update({"XDG_RUNTIME_DIR": self.runtime, "WAYLAND_DISPLAY": self.socket, "HOME": self.home})
+        if self.kind == "sway":
+            environment["SWAYSOCK"] = self.swaysock
+        if self.display:
+            environment["DISPLAY"] = self.display
+        return environment
+
+    def run_tool(self, args, timeout=30, cwd="/"):
+        return subprocess.run([str(a) for a in args], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                              env=self.environment(), timeout=timeout, cwd=cwd, **self.env.user.popen_options())
+
+    def swaymsg_result(self, *args):
+        return self.run_tool(["swaymsg", *args])
+
+    def swaymsg(self, *args):
+        result = self.swaymsg_result(*args)
+        check(result.returncode == 0, "swaymsg %s failed: %s %s" % (" ".join(args), result.stdout.decode()[-500:],
+                                                                    result.stderr.decode()[-500:]))
+        return result.stdout.decode()
+
+    def view_of(self, pid):
+        """sway's node of the window of process `pid`, or None."""
+        nodes = [json.loads(self.swaymsg("-t", "get_tree"))]
+        while nodes:
+            node = nodes.pop()
+            if node.get("pid") == pid:
+                return node
+            nodes += node.get("nodes", []) + node.get("floating_nodes", [])
+        return None
+
+    def key(self, *keys):
+        """Types keys with wtype into whatever has the keyboard: -k NAME for
+        a named key, else the text."""
+        result = self.run_tool(["wtype", *keys])
+        check(result.returncode == 0, "wtype %s failed: %s" % (keys, result.stderr.decode()))
+
+    def screenshot(self, output=None):
+        """The compositor's pixels as RGB: every output (or one) through
+        grim on sway, the screenshooter on weston."""
+        if self.kind == "sway":
+            result = self.run_tool(["grim", *(["-o", output] if output else []), "-"], timeout=60)
+            check(result.returncode == 0, "grim failed: %s" % result.stderr.decode())
+            return np.asarray(Image.open(io.BytesIO(result.stdout)).convert("RGB"))
+        folder = scratch_folder(self.env, "zelvato-wl-shot-", 0o700, self.env.user)
+        result = self.run_tool(["weston-screenshooter"], timeout=60, cwd=folder)
+        shots = sorted(os.listdir(folder))
+        check(result.returncode == 0 and shots, "weston-screenshooter failed: %s" % result.stderr.decode())
+        pixels = np.asarray(Image.open(os.path.join(folder, shots[-1])).convert("RGB"))
+        shutil.rmtree(folder, ignore_errors=True)
+        return pixels
+
+    def runtime_files(self):
+        return set(os.listdir(self.runtime))
+
+    def stop(self, number=signal.SIGTERM):
+        """Ends the compositor (and its XWayland) by process id."""
+        helpers = children_of(self.proc.pid)
+        if self.proc.poll() is None:
+            self.proc.send_signal(number)
+            try:
+                self.proc.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
+        # XWayland and weston's shell clients end with their compositor;
+        # any still there are this case's own.
+        for pid in set(helpers + ([self.xwayland_pid] if self.xwayland_pid else [])):
+            if running(pid):
+                os.kill(pid, signal.SIGKILL)
+
+
+def sway_config(size, scale, xwayland):
+    """A sway of its own: no bar, HEADLESS-1 at `size` and `scale`, windows
+    floating (a window shows at its own size, over the background), no
+    borders, and XWayland only when asked for."""
+    return ("output HEADLESS-1 mode %dx%d position 0 0 scale %d\n" % (size[0], size[1], scale) +
+            "xwayland %s\n" % ("force" if xwayland else "disable") +
+            "default_border none\ndefault_floating_border none\nfocus_follows_mouse no\n"
+            "for_window [title=\".*\"] floating enable\n")
+
+
+def children_of(pid):
+    found = []
+    try:
+        for task in os.listdir("/proc/%d/task" % pid):
+            with open("/proc/%d/task/%s/children" % (pid, task)) as f:
+                found += [int(p) for p in f.read().split()]
+    except OSError:
+        pass
+    return found
+
+
+def cmdline(pid):
+    try:
+        with open("/proc/%d/cmdline" % pid, "rb") as f:
+            return [a.decode(errors="replace") for a in f.read().split(b"\0") if a]
+    except OSError:
+        return []
+
+
+def running(pid):
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return f.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except OSError:
+        return False
+
+
+class Env:
+    def __init__(self, args):
+        self.zelvato = os.path.abspath(args.zelvato)
+        self.lab = os.path.abspath(args.lab)
+        self.pointer_probe = os.path.abspath(args.pointer)
+        self.build = os.path.abspath(args.build)
+        self.work = os.path.abspath(args.work)
+        self.source = os.path.abspath(args.source)
+        self.data = os.path.join(self.source, "data", "ZelvatoData")
+        self.user = User()
+        self.processes = []
+        self.sessions = []
+        self.cleanups = []
+        self.session = None
+        self._layouts = {}
+        self._program = None
+
+    def base_environment(self):
+        return {"PATH": "/usr/bin:/bin", "LC_ALL": "C.UTF-8", "HOME": "/nonexistent"}
+
+    @property
+    def program(self):
+        """The program the user runs: the build's own when the user reaches
+        it, else a copy installed with cmake --install into a folder the user
+        reaches (finding its pictures beside itself, as installed)."""
+        if self._program is None:
+            self._program = self.zelvato
+            if self.user.switch and subprocess.run(
+                    ["test", "-x", self.zelvato, "-a", "-r", self.data + "/tenbo0.jpg"],
+                    **self.user.popen_options()).returncode != 0:
+                prefix = os.path.join(scratch_folder(self, "zelvato-wl-prefix-", 0o755), "prefix")
+                subprocess.run(["cmake", "--install", self.build, "--prefix", prefix], check=True, timeout=120,
+                               stdout=subprocess.DEVNULL)
+                self._program = os.path.join(prefix, "bin", "zelvato")
+                log("the user cannot reach the build folder: running %s" % self._program)
+        return self._program
+
+    def start(self, **options):
+        """The case's compositor (see Session); the last one started is the
+        one programs connect to."""
+        self.session = Session(self, **options)
+        return self.session
+
+    def run(self, *args, name="zelvato", extra_env=None):
+        """zelvato ARGS as the user, against the case's compositor."""
+        return Process(self, [self.program, *args], name, extra_env)
+
+    def finish(self):
+        for process in reversed(self.processes):
+            process.stop()
+        for session in reversed(self.sessions):
+            session.stop()
+        for cleanup in reversed(self.cleanups):
+            cleanup()
+
+    # --- the screen -----------------------------------------------------------
+
+    def shot(self, name, output=None):
+        pixels = self.session.screenshot(output)
+        Image.fromarray(pixels).save(os.path.join(self.work, name + ".png"))
+        return pixels
+
+    def close_screen(self):
+        pass
+
+    # --- zelvato-lab: the same scene on a virtual clock ---------------------
+
+    def layout(self, width, height, dpi=96):
+        if (width, height, dpi) not in self._layouts:
+            out = subprocess.run([self.lab, "layout", "--screen", "%dx%d@%d" % (width, height, dpi)],
+                                 stdout=subprocess.PIPE, check=True, timeout=60, text=True).stdout
+            controls = {}
+            for line in out.splitlines():
+                parts = line.split()
+                if len(parts) == 7 and parts[0][0].isalpha():
+                    controls[parts[0]] = tuple(int(v) for v in parts[1:5])
+            self._layouts[(width, height, dpi)] = controls
+        return self._layouts[(width, height, dpi)]
+
+    def render(self, width, height, seed, dpi=96):
+        out = os.path.join(self.work, "lab-%dx%d@%d-%d.png" % (width, height, dpi, seed))
+        if not os.path.exists(out):
+            subprocess.run([self.lab, "render", "--screen", "%dx%d@%d" % (width, height, dpi), "--seed", str(seed),
+                            "--seconds", "1", "--out", out, "--data", os.path.dirname(self.data)],
+                           check=True, timeout=120, stdout=subprocess.DEVNULL)
+        return np.asarray(Image.open(out).convert("RGB")).astype(int)
+
+
+# --- what the screen shows ------------------------------------------------------
+
+def still_part_differences(env, pixels, origin, size, seed, dpi=96, leave_out=None):
+    """The still parts of a scene (laid out for `size` at `dpi`, at `origin`
+    of the screenshot) against zelvato-lab's render: {name: differing
+    pixels}. leave_out: a rectangle of the screenshot not compared (a window
+    over the scene)."""
+    lab = env.render(size[0], size[1], seed, dpi)
+    ox, oy = origin
+    found = {}
+    for name, (x, y, w, h) in still_regions(env.layout(size[0], size[1], dpi), size).items():
+        if leave_out and overlaps((ox + x, oy + y, w, h), leave_out):
+            continue
+        shown = pixels[oy + y:oy + y + h, ox + x:ox + x + w].astype(int)
+        if shown.shape[:2] != (h, w):
+            found["%s %s" % (name, (x, y, w, h))] = w * h
+            continue
+        differ = np.abs(shown - lab[y:y + h, x:x + w]).max(axis=2) > 0
+        found["%s %s" % (name, (x, y, w, h))] = int(differ.sum())
+    return found
+
+
+def overlaps(a, b):
+    return a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and a[1] < b[1] + b[3] and b[1] < a[1] + a[3]
+
+
+def wait_for_scene(env, name, scenes, seed, seconds=30, output=None, leave_out=None):
+    """Waits until the screenshot shows every scene of `scenes` ([(origin,
+    size, dpi)]) with its still parts equal to zelvato-lab's render, then
+    keeps the screenshot and fails naming the parts that differ."""
+    for origin, size, dpi in scenes:
+        env.render(size[0], size[1], seed, dpi)
+        env.layout(size[0], size[1], dpi)
+    last = {}
+
+    def shown():
+        pixels = env.session.screenshot(output)
+        last["pixels"] = pixels
+        return not any(any(still_part_differences(env, pixels, origin, size, seed, dpi, leave_out).values())
+                       for origin, size, dpi in scenes)
+    try:
+        wait_until("the scene" + ("s" if len(scenes) > 1 else ""), seconds, shown, step=0.3)
+    finally:
+        if "pixels" in last:
+            Image.fromarray(last["pixels"]).save(os.path.join(env.work, name + ".png"))
+    for origin, size, dpi in scenes:
+        for part, differing in still_part_differences(env, last["pixels"], origin, size, seed, dpi,
+                                                      leave_out).items():
+            log("%s at %s, %dx%d@%d: %d pixels differ" % (part, origin, size[0], size[1], dpi, differing))
+            check(differing == 0, "the %s differs from zelvato-lab's render in %d pixels" % (part, differing))
+    return last["pixels"]
+
+
+def car_top(pixels, layout, origin=(0, 0)):
+    """The top row of the car's lime face in the shaft of a scene at
+    `origin` of the screenshot, or None."""
+    left, _, width, _ = layout["ImgElv"]
+    hl, top, hw, hh = layout["ImgHaikei"]
+    ox, oy = origin
+    strip = pixels[oy + top:oy + top + hh, ox + left:ox + left + width]
+    rows = np.nonzero(is_lime(strip).sum(axis=1) >= width // 10)[0]
+    return int(rows[0]) + top if len(rows) else None
+
+
+def car_moves(env, layout, origin=(0, 0), seconds=40, output=None):
+    first = wait_until("the car showing in the shaft", 20,
+                       lambda: car_top(env.session.screenshot(output), layout, origin), step=0.3)
+    moved = wait_until("the car moving", seconds, lambda: (lambda t: t if t is not None and t != first else None)(
+        car_top(env.session.screenshot(output), layout, origin)), step=0.3)
+    log("the car moved from y=%d to y=%d" % (first, moved))
+
+
+# --- the protocol log (WAYLAND_DEBUG=client) -------------------------------------
+
+REQUEST = re.compile(r"^\[\s*[\d.]+\]\s+->\s+(\w+)@(\d+)\.(\w+)\((.*)\)\s*$")
+
+
+def requests(text):
+    """Every request the client sent: (interface, id, request, arguments)."""
+    found = []
+    for line in text.splitlines():
+        match = REQUEST.match(line)
+        if match:
+            found.append((match.group(1), int(match.group(2)), match.group(3), match.group(4)))
+    return found
+
+
+def commits(text):
+    """Per surface id, each commit's damage_buffer rectangles, in order:
+    {surface: [[(x, y, w, h), ...], ...]}."""
+    pending, done = {}, {}
+    for interface, number, request, arguments in requests(text):
+        if interface != "wl_surface":
+            continue
+        if request == "damage_buffer":
+            pending.setdefault(number, []).append(tuple(int(v) for v in arguments.split(",")))
+        elif request == "commit":
+            done.setdefault(number, []).append(pending.pop(number, []))
+    return done
+
+
+def shm_buffer_sizes(text):
+    """(width, height) of every wl_shm buffer the client made."""
+    sizes = []
+    for interface, _, request, arguments in requests(text):
+        if interface == "wl_shm_pool" and request == "create_buffer":
+            values = [v.strip() for v in arguments.split(",")]
+            sizes.append((int(values[2]), int(values[3])))
+    return sizes
+
+
+# --- leftovers -----------------------------------------------------------------
+
+class Leftovers:
+    """What the user has in the compositor's runtime folder and /dev/shm
+    before a run, to compare with after it."""
+
+    def __init__(self, env):
+        self.env = env
+        self.session = env.session
+        self.files = self.session.runtime_files()
+        self.shm = env.user.shm_entries()
+
+    def check_none(self, compositor_gone=False):
+        """No file the run made is left in the runtime folder (with the
+        compositor gone, its own files may be: not the run's), nor in
+        /dev/shm."""
+        after = self.session.runtime_files()
+        if compositor_gone:
+            new = after - self.session.initial_files - self.files
+        else:
+            new = after - self.files
+        check(not new, "left in XDG_RUNTIME_DIR: %s" % sorted(new))
+        shm = self.env.user.shm_entries() - self.shm
+        check(not shm, "left in /dev/shm: %s" % sorted(shm))

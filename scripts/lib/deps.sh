@@ -13,6 +13,8 @@ zelvato_build_packages=(
     python3 python3-pil python3-numpy
     libx11-dev libxext-dev libxrandr-dev libxtst-dev libxfixes-dev
     x11-utils dpkg-dev fakeroot
+    # the Wayland tests' virtual pointer (tests/e2e/wayland)
+    libwayland-dev libwayland-bin
 )
 # And what running every native test and benchmark needs besides.
 zelvato_native_packages=(
@@ -20,6 +22,9 @@ zelvato_native_packages=(
     libbenchmark-dev lintian
     xvfb xauth x11-xserver-utils xdotool xscreensaver
     xserver-xorg-core xserver-xorg-video-dummy
+    # The Wayland tests: the compositors (sway with XWayland and swayidle,
+    # weston for one without layer shell), screenshots and keys.
+    sway swayidle xwayland weston grim wtype
 )
 # The page: emscripten and Node build it (scripts/lib/web-deps.sh builds its
 # libraries from Debian's sources); Chromium with chromedriver tests it.

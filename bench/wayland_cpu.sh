@@ -1,0 +1,150 @@
+#!/usr/bin/env bash
+# What the Linux program costs under a Wayland compositor, natively and as an
+# X11 client of XWayland, side by side with XScreenSaver's pacman under
+# XWayland: all three full screen on one headless sway (pixman renderer,
+# 1920x1080, XWayland running throughout), run as the tests' unprivileged
+# user (sway refuses root). The cost of a run is the program's CPU plus the
+# CPU of sway and of XWayland above their idle levels (from /proc/PID/stat),
+# over a measured stretch after a warm-up; three alternating rounds, their
+# medians, and the program's peak resident memory (VmHWM).
+#
+#   bench/wayland_cpu.sh [ZELVATO]
+#       default: the linux preset's zelvato
+#   environment: SIZE (1920x1080), MEASURE (60 s), WARMUP (10 s), ROUNDS (3)
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+default=build/linux/screensaver/linux/zelvato
+[[ -x $default ]] || default=build/linux/screensaver/x11/zelvato
+zelvato=$(realpath "${1:-$default}")
+size=${SIZE:-1920x1080}
+seconds=${MEASURE:-60}
+warmup=${WARMUP:-10}
+rounds=${ROUNDS:-3}
+pacman=/usr/libexec/xscreensaver/pacman
+
+source scripts/lib/deps.sh
+zelvato_require sway xwayland grim xscreensaver-data-extra
+[[ -x $zelvato ]] || { echo "no zelvato at $zelvato: build it first (cmake --build --preset linux)" >&2; exit 1; }
+
+# The user: the end-to-end tests' own as root, else the caller.
+user=$(/usr/bin/python3 -c 'import sys; sys.path.insert(0, "tests/e2e"); import e2e_common; print(e2e_common.test_user() or "")')
+as_user=()
+[[ -z $user ]] || as_user=(setpriv --reuid="$(id -u "$user")" --regid="$(id -g "$user")" --clear-groups)
+
+scratch=$(mktemp -d /tmp/zelvato-bench-XXXXXX)
+chmod 755 "$scratch"
+runtime=$scratch/runtime
+mkdir -m 700 "$runtime"
+[[ -z $user ]] || chown "$user" "$runtime"
+cat >"$scratch/config" <<EOF
+output HEADLESS-1 mode $size position 0 0
+xwayland force
+default_border none
+for_window [title=".*"] floating enable, move position 0 0
+EOF
+
+hz=$(getconf CLK_TCK)
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+peak_kb() { awk '/^VmHWM:/ {print $2}' "/proc/$1/status"; }
+median() { sort -g | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
+
+session=(env -i PATH=/usr/bin:/bin LC_ALL=C.UTF-8 HOME="$scratch" XDG_RUNTIME_DIR="$runtime")
+sway_pid=""
+stop_sway() {
+    if [[ -n $sway_pid ]]; then
+        kill "$sway_pid" 2>/dev/null && wait "$sway_pid" 2>/dev/null || true
+    fi
+    rm -rf "$scratch"
+}
+trap stop_sway EXIT
+
+"${as_user[@]}" "${session[@]}" WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
+    sway --config "$scratch/config" >"$scratch/sway.log" 2>&1 &
+sway_pid=$!
+for _ in $(seq 100); do
+    compgen -G "$runtime/wayland-[0-9]" >/dev/null && break
+    sleep 0.1
+done
+wayland=$(basename "$(compgen -G "$runtime/wayland-[0-9]" | head -n 1)")
+# XWayland is started by a process of wlroots that ends at once: it is the
+# XWayland whose environment holds this session's runtime folder.
+xwayland_pid="" display=""
+for _ in $(seq 100); do
+    for pid in $(pgrep -x Xwayland || true); do
+        if tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "XDG_RUNTIME_DIR=$runtime"; then
+            xwayland_pid=$pid
+            display=$(tr '\0' '\n' <"/proc/$pid/cmdline" | sed -n 2p)
+        fi
+    done
+    [[ -n $xwayland_pid ]] && break
+    sleep 0.1
+done
+[[ -n $wayland && -n $xwayland_pid ]] || { echo "sway or its XWayland did not start: $(tail -n 5 "$scratch/sway.log")" >&2; exit 1; }
+client=("${as_user[@]}" "${session[@]}" WAYLAND_DISPLAY="$wayland" DISPLAY="$display")
+
+# The native column needs the Wayland backend; the X11 route is forced with
+# --x11 where the program has a choice.
+native=1
+"$zelvato" --help 2>/dev/null | grep -q -- '--wayland' || native=0
+x11_flag=()
+((native)) && x11_flag=(--x11)
+
+# measure PROGRAM ARGS...: prints "client compositor peak_MB" for one run.
+measure() {
+    "${client[@]}" "$@" >/dev/null 2>&1 &
+    local pid=$!
+    sleep "$warmup"
+    local c0 s0 x0 c1 s1 x1
+    c0=$(cpu_ticks "$pid") s0=$(cpu_ticks "$sway_pid") x0=$(cpu_ticks "$xwayland_pid")
+    sleep "$seconds"
+    c1=$(cpu_ticks "$pid") s1=$(cpu_ticks "$sway_pid") x1=$(cpu_ticks "$xwayland_pid")
+    local peak
+    peak=$(peak_kb "$pid")
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null || true
+    sleep 1
+    awk -v c=$((c1 - c0)) -v s=$((s1 - s0)) -v x=$((x1 - x0)) -v idle_s="$idle_sway" -v idle_x="$idle_xwayland" \
+        -v hz="$hz" -v t="$seconds" -v p="$peak" \
+        'BEGIN { server = s / (hz * t) * 100 - idle_s; if (server < 0) server = 0;
+                 xw = x / (hz * t) * 100 - idle_x; if (xw < 0) xw = 0;
+                 printf "%.3f %.3f %.3f %.1f\n", c / (hz * t) * 100, server, xw, p / 1024 }'
+}
+
+# Idle, once both have settled after their start.
+sleep 3
+s0=$(cpu_ticks "$sway_pid") x0=$(cpu_ticks "$xwayland_pid"); sleep "$warmup"
+s1=$(cpu_ticks "$sway_pid") x1=$(cpu_ticks "$xwayland_pid")
+idle_sway=$(awk -v s=$((s1 - s0)) -v hz="$hz" -v t="$warmup" 'BEGIN { printf "%.3f", s / (hz * t) * 100 }')
+idle_xwayland=$(awk -v s=$((x1 - x0)) -v hz="$hz" -v t="$warmup" 'BEGIN { printf "%.3f", s / (hz * t) * 100 }')
+echo "sway $(sway --version | awk '{print $3}'), $size, idle: sway $idle_sway %CPU, XWayland $idle_xwayland %CPU"
+
+names=(native xwayland pacman)
+for name in "${names[@]}"; do : >"$scratch/$name"; done
+for ((r = 1; r <= rounds; r++)); do
+    ((native)) && measure "$zelvato" --fullscreen --wayland --seed "$r" >>"$scratch/native"
+    measure "$zelvato" --fullscreen "${x11_flag[@]}" --seed "$r" >>"$scratch/xwayland"
+    measure "$pacman" -geometry "$size+0+0" >>"$scratch/pacman"
+done
+
+printf '%-28s %12s %12s %12s %10s %10s\n' program "client %CPU" "sway %CPU" "XWayland %CPU" "sum %CPU" "peak MB"
+for name in "${names[@]}"; do
+    file=$scratch/$name
+    case $name in
+        native) label="zelvato native" ;;
+        xwayland) label="zelvato X11 under XWayland" ;;
+        pacman) label="pacman under XWayland" ;;
+    esac
+    if [[ ! -s $file ]]; then
+        printf '%-28s %12s\n' "$label" "(no Wayland backend in this build)"
+        continue
+    fi
+    sum=$(awk '{print $1 + $2 + $3}' "$file" | median)
+    printf '%-28s %12s %12s %12s %10s %10s\n' "$label" "$(awk '{print $1}' "$file" | median)" \
+        "$(awk '{print $2}' "$file" | median)" "$(awk '{print $3}' "$file" | median)" "$sum" \
+        "$(awk '{print $4}' "$file" | median)"
+    echo "  rounds (sum %CPU): $(awk '{printf "%.3f ", $1 + $2 + $3}' "$file")"
+    eval "sum_$name=$sum"
+done
+awk -v n="${sum_native:-}" -v x="$sum_xwayland" -v p="$sum_pacman" \
+    'BEGIN { if (n != "" && n > 0) printf "pacman / native = %.1f, XWayland route / native = %.2f\n", p / n, x / n
+             if (x > 0) printf "pacman / XWayland route = %.1f\n", p / x }'

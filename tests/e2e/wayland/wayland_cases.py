@@ -79,30 +79,36 @@ def case_fullscreen(env):
 
 
 def case_two_outputs(env):
-    """Two outputs (the second made with swaymsg create_output, 1280x720
-    right of the first): each shows its own scene laid out for its size.
-    The second taken away during the run (sway 1.7 cannot unplug a headless
-    output: it is disabled, which closes the surfaces on it): the run goes
-    on, the first's car moving; an output made during the run gets a scene;
-    a key ends it."""
-    session = env.start()
-    session.swaymsg("create_output")
-    session.swaymsg("output", "HEADLESS-2", "mode", "1280x720", "position", "1920", "0")
+    """Two outputs, 1920x1080 and 1280x720 to its right: each shows its own
+    scene laid out for its size. The second taken away during the run (its
+    wl_output removed): the run goes on, the first's car moving; an output
+    made during the run gets a scene; a key ends the run with 0. A headless
+    sway 1.7 can neither unplug nor disable an output, so this sway runs
+    inside another (the host), an output per window of the host's: closing
+    a window takes its output away."""
+    host = env.start(size=(3300, 1200))
+    session = env.start(host=host, outputs=2,
+                        extra_config="output WL-2 mode 1280x720 position 1920 0\n")
     before = Leftovers(env)
     run = env.run("--fullscreen", "--seed", 6, extra_env=NATIVE)
-    wait_for_scene(env, "two-outputs", [((0, 0), FULL_HD, 96), ((1920, 0), (1280, 720), 96)], 6)
+    wait_for_scene(env, "first-output", [((0, 0), FULL_HD, 96)], 6, output="WL-1")
+    wait_for_scene(env, "second-output", [((0, 0), (1280, 720), 96)], 6, output="WL-2")
     log_text = run.stderr()
     check(layer_surfaces(log_text) == [OVERLAY, OVERLAY], "layer surfaces: %s" % layer_surfaces(log_text))
 
-    session.swaymsg("output", "HEADLESS-2", "disable")
+    host.swaymsg('[title="- WL-2$"]', "kill")
+    wait_until("the second output gone", 10, lambda: '"WL-2"' not in session.swaymsg("-t", "get_outputs"))
     time.sleep(1)
-    check(run.alive(), "unplugging an output ended the run: %s; stderr %r" % (run.proc.poll(), run.stderr()[-500:]))
-    car_moves(env, env.layout(*FULL_HD), output="HEADLESS-1")
-    check(run.alive(), "the run ended after an output was unplugged")
+    check(run.alive(), "taking an output away ended the run: %s; stderr %r" % (run.proc.poll(),
+                                                                               run.stderr()[-500:]))
+    check("global_remove" in run.stderr(), "the run was not told that the output went")
+    car_moves(env, env.layout(*FULL_HD), output="WL-1")
+    check(run.alive(), "the run ended after an output was taken away")
 
     session.swaymsg("create_output")
-    session.swaymsg("output", "HEADLESS-3", "mode", "1024x768", "position", "1920", "0")
-    wait_for_scene(env, "output-added", [((0, 0), FULL_HD, 96), ((1920, 0), (1024, 768), 96)], 6)
+    session.swaymsg("output", "WL-3", "mode", "1024x768", "position", "1920", "0")
+    wait_for_scene(env, "output-added", [((0, 0), (1024, 768), 96)], 6, output="WL-3")
+    wait_for_scene(env, "first-output-still", [((0, 0), FULL_HD, 96)], 6, output="WL-1")
     session.key("a")
     ended_within(run, 1, "a key")
     before.check_none()
@@ -192,6 +198,7 @@ def case_swayidle(env):
                 pass
     env.cleanups.append(lambda: ended or stop_idle())
     wait_for_scene(env, "swayidle", [((0, 0), FULL_HD, 96)], 9)
+    car_moves(env, env.layout(*FULL_HD))
     check("zelvato exit" not in idle.stderr(), "zelvato ended before a key: %r" % idle.stderr()[-500:])
     session.key("a")
     started = time.time()
@@ -328,26 +335,24 @@ def case_pointer(env):
     """The pointer through wlroots' virtual pointer: the first position over
     the scene ends nothing, a movement of one pixel from it ends the run
     with 0; in a new run, a press of the right button over the backdrop
-    ends it with 0."""
+    ends it with 0. Each run starts with the pointer in the lower right
+    corner, outside the parts compared (sway draws its cursor there until
+    the pointer enters the scene, which hides it)."""
     env.start()
     pointer = Pointer(env)
-    run = env.run("--fullscreen", "--seed", 13, extra_env=NATIVE, name="movement")
-    wait_for_scene(env, "pointer", [((0, 0), FULL_HD, 96)], 13)
-    pointer.send("to 200 300 1920 1080")
-    time.sleep(1)
-    check(run.alive(), "the pointer's first position ended the run")
-    entered = [line for line in run.stderr().splitlines() if "wl_pointer@" in line and ".enter(" in line]
-    check(entered, "the scene's surface got no wl_pointer.enter: the pointer does not reach it")
-    pointer.send("by 1 0")
-    ended_within(run, 2, "a movement of one pixel")
-
-    run = env.run("--fullscreen", "--seed", 13, extra_env=NATIVE, name="press")
-    wait_for_scene(env, "pointer-press", [((0, 0), FULL_HD, 96)], 13)
-    pointer.send("to 100 100 1920 1080")
-    time.sleep(1)
-    check(run.alive(), "the pointer's first position ended the run")
-    pointer.send("press 273")
-    ended_within(run, 2, "a press of the right button over the backdrop")
+    for name, first, action, what in (("movement", (200, 300), "by 1 0", "a movement of one pixel"),
+                                      ("press", (100, 100), "press 273",
+                                       "a press of the right button over the backdrop")):
+        pointer.send("to 1910 1070 1920 1080")
+        run = env.run("--fullscreen", "--seed", 13, extra_env=NATIVE, name=name)
+        wait_for_scene(env, "pointer-" + name, [((0, 0), FULL_HD, 96)], 13)
+        pointer.send("to %d %d 1920 1080" % first)
+        time.sleep(1)
+        check(run.alive(), "the pointer's first position over the scene ended the run")
+        entered = [line for line in run.stderr().splitlines() if "wl_pointer@" in line and ".enter(" in line]
+        check(entered, "the scene's surface got no wl_pointer.enter: the pointer does not reach it")
+        pointer.send(action)
+        ended_within(run, 2, what)
 
 
 def case_xwayland_route(env):

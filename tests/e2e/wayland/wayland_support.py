@@ -135,14 +135,21 @@ class Session:
     private XDG_RUNTIME_DIR (0700, the user's). kind "sway": outputs
     [(name, "WxH", scale)], HEADLESS-1 first; xwayland starts XWayland with
     it. kind "weston": one output of `size`, its desktop shell (no layer
-    shell), and its screenshooter allowed (--debug)."""
+    shell), and its screenshooter allowed (--debug). host: a sway run
+    inside that session's sway, as its client (the wayland backend), with
+    `outputs` outputs WL-1... of `size` each, one window of the host each:
+    closing such a window takes the output away, which a headless sway 1.7
+    cannot do."""
 
-    def __init__(self, env, kind="sway", size=FULL_HD, scale=1, xwayland=False, extra_config=""):
+    def __init__(self, env, kind="sway", size=FULL_HD, scale=1, xwayland=False, extra_config="", host=None,
+                 outputs=1):
         self.env = env
         self.kind = kind
         self.size = size
         self.scale = scale
-        self.runtime = scratch_folder(env, "zelvato-wl-run-", 0o700, env.user)
+        self.host = host
+        self.runtime = host.runtime if host else scratch_folder(env, "zelvato-wl-run-", 0o700, env.user)
+        existing = set(os.listdir(self.runtime))
         self.home = scratch_folder(env, "zelvato-wl-home-", 0o700, env.user)
         self.display = None
         self.xwayland_pid = None
@@ -153,8 +160,11 @@ class Session:
         if kind == "sway":
             config = os.path.join(self.home, "config")
             with open(config, "w") as f:
-                f.write(sway_config(size, scale, xwayland) + extra_config)
+                f.write(sway_config("WL-1" if host else "HEADLESS-1", size, scale, xwayland) + extra_config)
             environment.update(SWAY_ENVIRONMENT)
+            if host:
+                environment.update({"WLR_BACKENDS": "wayland", "WLR_WL_OUTPUTS": str(outputs),
+                                    "WAYLAND_DISPLAY": host.socket})
             command = ["sway", "--config", config]
         else:
             command = ["weston", "--backend=headless-backend.so", "--use-pixman", "--width=%d" % size[0],
@@ -168,7 +178,7 @@ class Session:
             self.proc = subprocess.Popen(command, stdout=out, stderr=subprocess.STDOUT, env=environment,
                                          cwd=self.home, start_new_session=True, **env.user.popen_options())
         env.sessions.append(self)
-        self.socket = wait_until("%s's socket" % kind, 30, self._socket, step=0.1)
+        self.socket = wait_until("%s's socket" % kind, 30, lambda: self._socket(existing), step=0.1)
         if kind == "sway":
             self.swaysock = wait_until("sway's IPC socket", 30, self._ipc_socket, step=0.1)
             wait_until("sway answering", 30, lambda: self.swaymsg_result("-t", "get_outputs").returncode == 0,
@@ -178,12 +188,13 @@ class Session:
                 log("XWayland on %s (pid %d)" % (self.display, self.xwayland_pid))
         self.initial_files = self.runtime_files()
 
-    def _socket(self):
-        names = [n for n in os.listdir(self.runtime) if re.match(r"^wayland-\d+$", n)]
+    def _socket(self, existing):
+        names = [n for n in os.listdir(self.runtime) if re.match(r"^wayland-\d+$", n) and n not in existing]
         return names[0] if names else None
 
     def _ipc_socket(self):
-        names = [n for n in os.listdir(self.runtime) if n.startswith("sway-ipc.")]
+        names = [n for n in os.listdir(self.runtime) if n.startswith("sway-ipc.") and
+                 n.endswith(".%d.sock" % self.proc.pid)]
         return os.path.join(self.runtime, names[0]) if names else None
 
     def _xwayland(self):
@@ -238,8 +249,10 @@ class Session:
 
     def key(self, *keys):
         """Types keys with wtype into whatever has the keyboard: -k NAME for
-        a named key, else the text."""
-        result = self.run_tool(["wtype", *keys])
+        a named key, else the text. wtype's keyboard is new each time: the
+        keys wait until sway has given it to the focused surface (a key
+        already down when the keyboard enters is no new press)."""
+        result = self.run_tool(["wtype", "-s", "300", *keys])
         check(result.returncode == 0, "wtype %s failed: %s" % (keys, result.stderr.decode()))
 
     def screenshot(self, output=None):
@@ -277,11 +290,11 @@ class Session:
                 os.kill(pid, signal.SIGKILL)
 
 
-def sway_config(size, scale, xwayland):
-    """A sway of its own: no bar, HEADLESS-1 at `size` and `scale`, windows
+def sway_config(output, size, scale, xwayland):
+    """A sway of its own: no bar, its first output at `size` and `scale`, windows
     floating (a window shows at its own size, over the background), no
     borders, and XWayland only when asked for."""
-    return ("output HEADLESS-1 mode %dx%d position 0 0 scale %d\n" % (size[0], size[1], scale) +
+    return ("output %s mode %dx%d position 0 0 scale %d\n" % (output, size[0], size[1], scale) +
             "xwayland %s\n" % ("force" if xwayland else "disable") +
             "default_border none\ndefault_floating_border none\nfocus_follows_mouse no\n"
             "for_window [title=\".*\"] floating enable\n")

@@ -345,7 +345,11 @@ class Env:
         self._program = None
 
     def base_environment(self):
-        return {"PATH": "/usr/bin:/bin", "LC_ALL": "C.UTF-8", "HOME": "/nonexistent"}
+        """What every program of the case starts with: none of the caller's
+        session, but the sanitizers' settings of the build under test."""
+        environment = {"PATH": "/usr/bin:/bin", "LC_ALL": "C.UTF-8", "HOME": "/nonexistent"}
+        environment.update({k: v for k, v in os.environ.items() if k.endswith("SAN_OPTIONS")})
+        return environment
 
     @property
     def program(self):

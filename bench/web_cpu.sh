@@ -12,11 +12,11 @@
 # computed, the floor of any page that draws as often as the scene does.
 #
 #   bench/web_cpu.sh [ZELVATO [DIST]]
-#       defaults: build/linux/screensaver/x11/zelvato, build/web/dist/web
+#       defaults: build/linux/screensaver/linux/zelvato, build/web/dist/web
 #   environment: SIZE (1920x1080), MEASURE (60 s), WARMUP (10 s), ROUNDS (3)
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
-zelvato=$(realpath "${1:-build/linux/screensaver/x11/zelvato}")
+zelvato=$(realpath "${1:-build/linux/screensaver/linux/zelvato}")
 dist=$(realpath "${2:-build/web/dist/web}")
 size=${SIZE:-1920x1080}
 seconds=${MEASURE:-60}

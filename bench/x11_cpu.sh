@@ -10,11 +10,11 @@
 # wakes as often as the scene's elevator timer.
 #
 #   bench/x11_cpu.sh [ZELVATO [WAKING_LOOP]]
-#       defaults: build/linux/screensaver/x11/zelvato, build/bench/bench/zelvato_waking_loop
+#       defaults: build/linux/screensaver/linux/zelvato, build/bench/bench/zelvato_waking_loop
 #   environment: SIZES ("1920x1080 3840x2160"), MEASURE (60 s), WARMUP (10 s), ROUNDS (3)
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
-zelvato=$(realpath "${1:-build/linux/screensaver/x11/zelvato}")
+zelvato=$(realpath "${1:-build/linux/screensaver/linux/zelvato}")
 waking_loop=$(realpath "${2:-build/bench/bench/zelvato_waking_loop}")
 sizes=(${SIZES:-1920x1080 3840x2160})
 seconds=${MEASURE:-60}

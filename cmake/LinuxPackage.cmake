@@ -18,7 +18,7 @@
 # is built without the build's paths (Hardening.cmake), every file is stamped
 # with the commit's time (scripts/lib/source-date-epoch.sh) and the manual
 # page and changelog are compressed without a time stamp.
-set(x11_dir ${PROJECT_SOURCE_DIR}/screensaver/x11)
+set(program_dir ${PROJECT_SOURCE_DIR}/screensaver/linux)
 
 install(TARGETS zelvato RUNTIME DESTINATION libexec/xscreensaver)
 install(CODE [[
@@ -31,8 +31,8 @@ install(CODE [[
 ]])
 install(FILES ${ZELVATO_DATA_SOURCES} DESTINATION share/zelvato/${ZELVATO_DATA_FOLDER_NAME}
         PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
-install(FILES ${x11_dir}/zelvato.xml DESTINATION share/xscreensaver/config)
-install(FILES ${x11_dir}/zelvato.desktop DESTINATION share/applications)
+install(FILES ${program_dir}/zelvato.xml DESTINATION share/xscreensaver/config)
+install(FILES ${program_dir}/zelvato.desktop DESTINATION share/applications)
 install(FILES ${ZELVATO_ICON_DIR}/zelvato-48.png DESTINATION share/icons/hicolor/48x48/apps RENAME zelvato.png)
 install(FILES ${ZELVATO_ICON_DIR}/zelvato-256.png DESTINATION share/icons/hicolor/256x256/apps RENAME zelvato.png)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION share/doc/zelvato RENAME copyright)
@@ -41,8 +41,8 @@ install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION share/doc/zelvato RENAME
 # keeps them (-n: no time stamp, so the package is the same from one build to
 # the next).
 set(ZELVATO_VERSION ${PROJECT_VERSION})
-configure_file(${x11_dir}/zelvato.6 ${CMAKE_BINARY_DIR}/man/zelvato.6 @ONLY)
-configure_file(${x11_dir}/changelog ${CMAKE_BINARY_DIR}/doc/changelog COPYONLY)
+configure_file(${program_dir}/zelvato.6 ${CMAKE_BINARY_DIR}/man/zelvato.6 @ONLY)
+configure_file(${program_dir}/changelog ${CMAKE_BINARY_DIR}/doc/changelog COPYONLY)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/man/zelvato.6.gz
   COMMAND gzip -9nf -k ${CMAKE_BINARY_DIR}/man/zelvato.6
   DEPENDS ${CMAKE_BINARY_DIR}/man/zelvato.6 VERBATIM)
@@ -96,7 +96,7 @@ if(NOT CMAKE_CXX_FLAGS MATCHES "sanitize")
     COMMAND sh -c "SOURCE_DATE_EPOCH=$(\"$3\") \"$0\" --config \"$1\" >\"$2\" 2>&1 || { cat \"$2\"; exit 1; }"
             ${CMAKE_CPACK_COMMAND} ${CMAKE_BINARY_DIR}/CPackConfig.cmake ${CMAKE_BINARY_DIR}/cpack.log
             ${PROJECT_SOURCE_DIR}/scripts/lib/source-date-epoch.sh
-    DEPENDS zelvato zelvato-man ${ZELVATO_DATA_SOURCES} ${x11_dir}/zelvato.xml ${x11_dir}/zelvato.desktop
+    DEPENDS zelvato zelvato-man ${ZELVATO_DATA_SOURCES} ${program_dir}/zelvato.xml ${program_dir}/zelvato.desktop
             ${ZELVATO_ICON_DIR}/zelvato-48.png ${ZELVATO_ICON_DIR}/zelvato-256.png ${PROJECT_SOURCE_DIR}/LICENSE
             ${CMAKE_BINARY_DIR}/doc/changelog.gz
             ${PROJECT_SOURCE_DIR}/cmake/LinuxPackage.cmake ${PROJECT_SOURCE_DIR}/cmake/DebStage.cmake

@@ -7,7 +7,7 @@
 
 #include "screensaver/lab/lab_args.h"
 #include "screensaver/option_values.h"
-#include "screensaver/x11/options.h"
+#include "screensaver/linux/options.h"
 
 namespace zelvato {
 namespace {
@@ -76,8 +76,8 @@ TEST(OptionValues, BothProgramsTakeTheSameSizes) {
         SCOPED_TRACE(size);
         bool zelvato = true;
         try {
-            x11::ParseOptions({"--window", size});
-        } catch (const x11::UsageError&) {
+            program::ParseOptions({"--window", size});
+        } catch (const program::UsageError&) {
             zelvato = false;
         }
         bool lab = true;

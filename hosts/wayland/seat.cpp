@@ -1,0 +1,141 @@
+#include "hosts/wayland/seat.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+#include <wayland-client.h>
+#include <xkbcommon/xkbcommon.h>
+
+namespace zelvato::wayland {
+
+namespace {
+
+Seat& Of(void* data) { return *static_cast<Seat*>(data); }
+
+}  // namespace
+
+// The listeners, given the seat as their user data.
+struct SeatEvents {
+    static const wl_seat_listener seat;
+    static const wl_keyboard_listener keyboard;
+    static const wl_pointer_listener pointer;
+};
+
+Seat::Seat(wl_seat* seat, InputHandler& handler, bool hide_cursor)
+    : seat_(seat), handler_(handler), hide_cursor_(hide_cursor), xkb_(xkb_context_new(XKB_CONTEXT_NO_FLAGS)) {
+    wl_seat_add_listener(seat_, &SeatEvents::seat, this);
+}
+
+Seat::~Seat() {
+    if (keyboard_ != nullptr) wl_keyboard_release(keyboard_);
+    if (pointer_ != nullptr) wl_pointer_release(pointer_);
+    wl_seat_release(seat_);
+    if (state_ != nullptr) xkb_state_unref(state_);
+    if (keymap_ != nullptr) xkb_keymap_unref(keymap_);
+    if (xkb_ != nullptr) xkb_context_unref(xkb_);
+}
+
+void Seat::Capabilities(std::uint32_t caps) {
+    const bool has_keyboard = (caps & WL_SEAT_CAPABILITY_KEYBOARD) != 0;
+    const bool has_pointer = (caps & WL_SEAT_CAPABILITY_POINTER) != 0;
+    if (has_keyboard && keyboard_ == nullptr) {
+        keyboard_ = wl_seat_get_keyboard(seat_);
+        wl_keyboard_add_listener(keyboard_, &SeatEvents::keyboard, this);
+    } else if (!has_keyboard && keyboard_ != nullptr) {
+        wl_keyboard_release(keyboard_);
+        keyboard_ = nullptr;
+        keyboard_focus_ = nullptr;
+    }
+    if (has_pointer && pointer_ == nullptr) {
+        pointer_ = wl_seat_get_pointer(seat_);
+        wl_pointer_add_listener(pointer_, &SeatEvents::pointer, this);
+    } else if (!has_pointer && pointer_ != nullptr) {
+        wl_pointer_release(pointer_);
+        pointer_ = nullptr;
+        pointer_focus_ = nullptr;
+    }
+}
+
+void Seat::Keymap(std::uint32_t format, int fd, std::uint32_t size) {
+    if (format != WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1 || xkb_ == nullptr) {
+        close(fd);
+        return;
+    }
+    void* text = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    close(fd);
+    if (text == MAP_FAILED) return;
+    // The keymap is text ending in a NUL within `size`; xkbcommon reads up
+    // to its length and no further.
+    xkb_keymap* keymap = xkb_keymap_new_from_buffer(xkb_, static_cast<const char*>(text), size - 1,
+                                                   XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS);
+    munmap(text, size);
+    if (keymap == nullptr) return;
+    if (state_ != nullptr) xkb_state_unref(state_);
+    if (keymap_ != nullptr) xkb_keymap_unref(keymap_);
+    keymap_ = keymap;
+    state_ = xkb_state_new(keymap_);
+}
+
+void Seat::KeyPressed(std::uint32_t key) {
+    // Evdev key codes are 8 less than XKB's. Without a keymap the key still
+    // counts (the screen saver ends on any key), as no symbol.
+    const std::uint32_t sym = state_ != nullptr ? xkb_state_key_get_one_sym(state_, key + 8) : XKB_KEY_NoSymbol;
+    handler_.Key(keyboard_focus_, sym);
+}
+
+const wl_seat_listener SeatEvents::seat = {
+    [](void* data, wl_seat*, uint32_t caps) { Of(data).Capabilities(caps); },
+    [](void*, wl_seat*, const char*) {},
+};
+
+const wl_keyboard_listener SeatEvents::keyboard = {
+    [](void* data, wl_keyboard*, uint32_t format, int32_t fd, uint32_t size) { Of(data).Keymap(format, fd, size); },
+    [](void* data, wl_keyboard*, uint32_t, wl_surface* surface, wl_array*) { Of(data).keyboard_focus_ = surface; },
+    [](void* data, wl_keyboard*, uint32_t, wl_surface* surface) {
+        if (Of(data).keyboard_focus_ == surface) Of(data).keyboard_focus_ = nullptr;
+    },
+    [](void* data, wl_keyboard*, uint32_t, uint32_t, uint32_t key, uint32_t state) {
+        if (state == WL_KEYBOARD_KEY_STATE_PRESSED) Of(data).KeyPressed(key);
+    },
+    [](void* data, wl_keyboard*, uint32_t, uint32_t depressed, uint32_t latched, uint32_t locked, uint32_t group) {
+        if (Of(data).state_ != nullptr) xkb_state_update_mask(Of(data).state_, depressed, latched, locked, 0, 0, group);
+    },
+    [](void*, wl_keyboard*, int32_t, int32_t) {},
+};
+
+const wl_pointer_listener SeatEvents::pointer = {
+    [](void* data, wl_pointer* pointer, uint32_t serial, wl_surface* surface, wl_fixed_t x, wl_fixed_t y) {
+        Seat& s = Of(data);
+        s.pointer_focus_ = surface;
+        s.pointer_x_ = wl_fixed_to_double(x);
+        s.pointer_y_ = wl_fixed_to_double(y);
+        if (s.hide_cursor_) wl_pointer_set_cursor(pointer, serial, nullptr, 0, 0);
+        // Where the pointer stands as the surface appears under it: the
+        // first position, which no movement has made yet.
+        s.handler_.Pointer(surface, s.pointer_x_, s.pointer_y_, false);
+    },
+    [](void* data, wl_pointer*, uint32_t, wl_surface* surface) {
+        if (Of(data).pointer_focus_ == surface) Of(data).pointer_focus_ = nullptr;
+    },
+    [](void* data, wl_pointer*, uint32_t, wl_fixed_t x, wl_fixed_t y) {
+        Seat& s = Of(data);
+        s.pointer_x_ = wl_fixed_to_double(x);
+        s.pointer_y_ = wl_fixed_to_double(y);
+        if (s.pointer_focus_ != nullptr) s.handler_.Pointer(s.pointer_focus_, s.pointer_x_, s.pointer_y_, false);
+    },
+    // Wheels come as axis events, never as buttons: any button pressed is
+    // a press.
+    [](void* data, wl_pointer*, uint32_t, uint32_t, uint32_t, uint32_t state) {
+        Seat& s = Of(data);
+        if (state == WL_POINTER_BUTTON_STATE_PRESSED && s.pointer_focus_ != nullptr) {
+            s.handler_.Pointer(s.pointer_focus_, s.pointer_x_, s.pointer_y_, true);
+        }
+    },
+    [](void*, wl_pointer*, uint32_t, uint32_t, wl_fixed_t) {},
+    [](void*, wl_pointer*) {},
+    [](void*, wl_pointer*, uint32_t) {},
+    [](void*, wl_pointer*, uint32_t, uint32_t) {},
+    [](void*, wl_pointer*, uint32_t, int32_t) {},
+    [](void*, wl_pointer*, uint32_t, int32_t) {},
+};
+
+}  // namespace zelvato::wayland

@@ -1,0 +1,58 @@
+// The seat's keyboard (key symbols through xkbcommon, from the keymap the
+// compositor sends) and pointer (where it entered, moved and was pressed,
+// in the coordinates of the surface under it), handed to one input handler.
+// Over the screen saver's surfaces the cursor is hidden.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+struct wl_keyboard;
+struct wl_pointer;
+struct wl_seat;
+struct wl_surface;
+struct xkb_context;
+struct xkb_keymap;
+struct xkb_state;
+
+namespace zelvato::wayland {
+
+class InputHandler {
+public:
+    virtual ~InputHandler() = default;
+    // A key went down on `surface` (the one with the keyboard focus).
+    virtual void Key(wl_surface* surface, std::uint32_t keysym) = 0;
+    // The pointer entered, moved over or was pressed on `surface`, at (x, y)
+    // in its coordinates. The wheel is no press.
+    virtual void Pointer(wl_surface* surface, double x, double y, bool press) = 0;
+};
+
+class Seat {
+public:
+    // seat: bound at version 5 or less.
+    Seat(wl_seat* seat, InputHandler& handler, bool hide_cursor);
+    ~Seat();
+    Seat(const Seat&) = delete;
+    Seat& operator=(const Seat&) = delete;
+
+private:
+    friend struct SeatEvents;
+    void Capabilities(std::uint32_t caps);
+    void Keymap(std::uint32_t format, int fd, std::uint32_t size);
+    void KeyPressed(std::uint32_t key);
+
+    wl_seat* seat_;
+    InputHandler& handler_;
+    bool hide_cursor_;
+    wl_keyboard* keyboard_ = nullptr;
+    wl_pointer* pointer_ = nullptr;
+    wl_surface* keyboard_focus_ = nullptr;
+    wl_surface* pointer_focus_ = nullptr;
+    double pointer_x_ = 0;
+    double pointer_y_ = 0;
+    xkb_context* xkb_ = nullptr;
+    xkb_keymap* keymap_ = nullptr;
+    xkb_state* state_ = nullptr;
+};
+
+}  // namespace zelvato::wayland

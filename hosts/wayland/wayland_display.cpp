@@ -1,0 +1,155 @@
+#include "hosts/wayland/wayland_display.h"
+
+#include <wayland-client.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "hosts/wayland/layer_shell.h"
+#include "hosts/wayland/protocols/xdg-output-client.h"
+#include "hosts/wayland/protocols/xdg-shell-client.h"
+
+namespace zelvato::wayland {
+
+namespace {
+
+// The versions this client is written for; a compositor offering less of
+// an optional global is used at its own version.
+constexpr std::uint32_t kCompositorVersion = 4;  // wl_surface.damage_buffer
+constexpr std::uint32_t kShmVersion = 1;
+constexpr std::uint32_t kSeatVersion = 5;         // wl_keyboard.release, wl_pointer.release
+constexpr std::uint32_t kOutputVersion = 3;       // wl_output.release
+constexpr std::uint32_t kWmBaseVersion = 2;
+constexpr std::uint32_t kXdgOutputVersion = 3;    // names; done through wl_output
+constexpr std::uint32_t kLayerShellVersion = 3;   // zwlr_layer_surface_v1.destroy
+
+template <typename T>
+T* Bind(wl_registry* registry, std::uint32_t name, const wl_interface* interface, std::uint32_t offered,
+        std::uint32_t wanted) {
+    return static_cast<T*>(wl_registry_bind(registry, name, interface, std::min(offered, wanted)));
+}
+
+const xdg_wm_base_listener kWmBaseListener = {
+    // A client that does not answer is taken for hung by the compositor.
+    [](void*, xdg_wm_base* base, uint32_t serial) { xdg_wm_base_pong(base, serial); },
+};
+
+}  // namespace
+
+struct RegistryEvents {
+    static const wl_registry_listener listener;
+};
+
+const wl_registry_listener RegistryEvents::listener = {
+    [](void* data, wl_registry*, uint32_t name, const char* interface, uint32_t version) {
+        static_cast<WaylandDisplay*>(data)->Global(name, interface, version);
+    },
+    [](void* data, wl_registry*, uint32_t name) { static_cast<WaylandDisplay*>(data)->GlobalRemove(name); },
+};
+
+std::unique_ptr<WaylandDisplay> WaylandDisplay::Connect(std::string& failure) {
+    wl_display* display = wl_display_connect(nullptr);
+    if (display == nullptr) {
+        const char* name = std::getenv("WAYLAND_DISPLAY");
+        failure = std::string("cannot connect to the Wayland compositor") +
+                  (name != nullptr && *name != '\0' ? std::string(" '") + name + "'" : std::string()) + ": " +
+                  std::strerror(errno);
+        return nullptr;
+    }
+    std::unique_ptr<WaylandDisplay> self(new WaylandDisplay(display));
+    self->registry_ = wl_display_get_registry(display);
+    wl_registry_add_listener(self->registry_, &RegistryEvents::listener, self.get());
+    // The globals, then what the outputs say of themselves.
+    self->Roundtrip();
+    self->Roundtrip();
+    if (self->compositor_ == nullptr || self->shm_ == nullptr) {
+        throw WaylandFailure("the Wayland compositor offers no wl_compositor (version 4) or no wl_shm");
+    }
+    return self;
+}
+
+WaylandDisplay::WaylandDisplay(wl_display* display) : display_(display) {}
+
+WaylandDisplay::~WaylandDisplay() {
+    if (layer_shell_ != nullptr) zwlr_layer_shell_v1_destroy(layer_shell_);
+    if (wm_base_ != nullptr) xdg_wm_base_destroy(wm_base_);
+    if (seat_ != nullptr && !seat_taken_) wl_seat_release(seat_);
+    if (shm_ != nullptr) wl_shm_destroy(shm_);
+    if (compositor_ != nullptr) wl_compositor_destroy(compositor_);
+    if (registry_ != nullptr) wl_registry_destroy(registry_);
+    // Outputs are released before the connection closes.
+    outputs_.reset();
+    wl_display_disconnect(display_);
+}
+
+void WaylandDisplay::Global(std::uint32_t name, const char* interface, std::uint32_t version) {
+    const std::string_view which(interface);
+    if (which == wl_compositor_interface.name) {
+        if (version >= kCompositorVersion) {
+            compositor_ = Bind<wl_compositor>(registry_, name, &wl_compositor_interface, version, kCompositorVersion);
+        }
+    } else if (which == wl_shm_interface.name) {
+        shm_ = Bind<wl_shm>(registry_, name, &wl_shm_interface, version, kShmVersion);
+    } else if (which == wl_seat_interface.name && seat_ == nullptr) {
+        // One seat: the first. A second (rare outside multi-seat set-ups)
+        // would need a Seat of its own.
+        seat_ = Bind<wl_seat>(registry_, name, &wl_seat_interface, version, kSeatVersion);
+    } else if (which == wl_output_interface.name) {
+        outputs_->Add(Bind<wl_output>(registry_, name, &wl_output_interface, version, kOutputVersion), name,
+                     std::min(version, kOutputVersion));
+    } else if (which == xdg_wm_base_interface.name) {
+        wm_base_ = Bind<xdg_wm_base>(registry_, name, &xdg_wm_base_interface, version, kWmBaseVersion);
+        xdg_wm_base_add_listener(wm_base_, &kWmBaseListener, nullptr);
+    } else if (which == zxdg_output_manager_v1_interface.name) {
+        outputs_->SetXdgOutputManager(Bind<zxdg_output_manager_v1>(registry_, name, &zxdg_output_manager_v1_interface,
+                                                                   version, kXdgOutputVersion));
+    } else if (which == zwlr_layer_shell_v1_interface.name && version >= kLayerShellVersion) {
+        layer_shell_ = Bind<zwlr_layer_shell_v1>(registry_, name, &zwlr_layer_shell_v1_interface, version,
+                                                 kLayerShellVersion);
+    }
+}
+
+void WaylandDisplay::GlobalRemove(std::uint32_t name) { outputs_->Remove(name); }
+
+wl_seat* WaylandDisplay::TakeSeat() {
+    seat_taken_ = seat_ != nullptr;
+    return seat_;
+}
+
+int WaylandDisplay::Fd() const { return wl_display_get_fd(display_); }
+
+void WaylandDisplay::Fail() const {
+    const int error = wl_display_get_error(display_);
+    if (error == EPROTO) {
+        const wl_interface* interface = nullptr;
+        std::uint32_t id = 0;
+        const std::uint32_t code = wl_display_get_protocol_error(display_, &interface, &id);
+        throw WaylandFailure(std::string("the Wayland compositor reported a protocol error: ") +
+                             (interface != nullptr ? interface->name : "unknown interface") + "@" +
+                             std::to_string(id) + ", code " + std::to_string(code));
+    }
+    throw WaylandFailure(std::string("lost the connection to the Wayland compositor: ") +
+                         std::strerror(error != 0 ? error : EPIPE));
+}
+
+void WaylandDisplay::Flush() {
+    // EAGAIN: the socket is full; what is left goes with the next flush.
+    if (wl_display_flush(display_) < 0 && errno != EAGAIN) Fail();
+}
+
+void WaylandDisplay::Dispatch(bool readable) {
+    if (readable) {
+        while (wl_display_prepare_read(display_) != 0) {
+            if (wl_display_dispatch_pending(display_) < 0) Fail();
+        }
+        if (wl_display_read_events(display_) < 0) Fail();
+    }
+    if (wl_display_dispatch_pending(display_) < 0) Fail();
+}
+
+void WaylandDisplay::Roundtrip() {
+    if (wl_display_roundtrip(display_) < 0) Fail();
+}
+
+}  // namespace zelvato::wayland

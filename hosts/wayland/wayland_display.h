@@ -1,0 +1,80 @@
+// The connection to a Wayland compositor and the globals a client of
+// Zelvato's binds: the compositor, wl_shm, the seat, xdg-shell, xdg-output
+// and, where the compositor offers it, wlr-layer-shell. Each is bound at the
+// lower of the compositor's version and the one this client is written for
+// (all met by Debian 12's sway). A protocol error or a lost connection
+// becomes a WaylandFailure with the line to tell.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "hosts/wayland/outputs.h"
+
+struct wl_compositor;
+struct wl_display;
+struct wl_registry;
+struct wl_seat;
+struct wl_shm;
+struct xdg_wm_base;
+struct zwlr_layer_shell_v1;
+
+namespace zelvato::wayland {
+
+class WaylandFailure : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class WaylandDisplay {
+public:
+    // Connects (WAYLAND_DISPLAY or WAYLAND_SOCKET, as libwayland reads
+    // them) and learns the globals and the outputs. Null when no compositor
+    // answers; the reason is in `failure`. Throws WaylandFailure when one
+    // answers without what every client here needs (wl_compositor 4, wl_shm).
+    static std::unique_ptr<WaylandDisplay> Connect(std::string& failure);
+    ~WaylandDisplay();
+    WaylandDisplay(const WaylandDisplay&) = delete;
+    WaylandDisplay& operator=(const WaylandDisplay&) = delete;
+
+    wl_display* Get() const { return display_; }
+    int Fd() const;
+
+    wl_compositor* Compositor() const { return compositor_; }
+    wl_shm* Shm() const { return shm_; }
+    xdg_wm_base* WmBase() const { return wm_base_; }
+    zwlr_layer_shell_v1* LayerShell() const { return layer_shell_; }
+    // The seat, taken over by its user (hosts/wayland/seat.h); null without one.
+    wl_seat* TakeSeat();
+    Outputs& AllOutputs() { return *outputs_; }
+
+    // Sends what was asked. Throws WaylandFailure when the connection failed.
+    void Flush();
+    // Reads what came (when `readable`) and handles every event queued.
+    // Throws WaylandFailure when the connection failed.
+    void Dispatch(bool readable);
+    // Waits for the compositor to handle everything sent so far.
+    void Roundtrip();
+
+private:
+    explicit WaylandDisplay(wl_display* display);
+    friend struct RegistryEvents;
+    void Global(std::uint32_t name, const char* interface, std::uint32_t version);
+    void GlobalRemove(std::uint32_t name);
+    [[noreturn]] void Fail() const;
+
+    wl_display* display_;
+    wl_registry* registry_ = nullptr;
+    wl_compositor* compositor_ = nullptr;
+    wl_shm* shm_ = nullptr;
+    wl_seat* seat_ = nullptr;
+    bool seat_taken_ = false;
+    xdg_wm_base* wm_base_ = nullptr;
+    zwlr_layer_shell_v1* layer_shell_ = nullptr;
+    std::unique_ptr<Outputs> outputs_ = std::make_unique<Outputs>();
+};
+
+}  // namespace zelvato::wayland

@@ -1,0 +1,34 @@
+// Which input a run reads, by its mode, on every display system: a window
+// of its own ends on its quit keys and its close; the screen saver hands
+// every key, press and movement to the scene's watch; a run in someone
+// else's window or behind everything reads none.
+#pragma once
+
+#include <cstdint>
+
+#include "screensaver/linux/options.h"
+
+namespace zelvato::program {
+
+enum class InputRule {
+    Nothing,      // XScreenSaver's or an embedder's window, or the background
+    QuitKeys,     // a window of its own: q, Escape and the close button end it
+    ScreenSaver,  // full screen: the scene's watch decides
+};
+
+constexpr InputRule InputRuleFor(DrawMode mode) {
+    switch (mode) {
+        case DrawMode::FullScreen:
+            return InputRule::ScreenSaver;
+        case DrawMode::Window:
+            return InputRule::QuitKeys;
+        default:
+            return InputRule::Nothing;
+    }
+}
+
+// The keys that end a window of its own, as key symbols: X11's and
+// xkbcommon's have the same values (q, Q, Escape).
+constexpr bool IsQuitKey(std::uint32_t keysym) { return keysym == 0x71 || keysym == 0x51 || keysym == 0xff1b; }
+
+}  // namespace zelvato::program

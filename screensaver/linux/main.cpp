@@ -1,0 +1,101 @@
+// zelvato: the screen saver as a Linux program. It draws the scene in a
+// window of its own (the default), over every monitor as a stand-alone
+// screen saver (--fullscreen), behind every window (--background), on the
+// root window or XScreenSaver's window (--root, as XScreenSaver runs its
+// hacks) or in a window someone else made (--window-id); natively on a
+// Wayland compositor (wayland/) or on an X server (x11/). See HelpText() in
+// options.cpp and the man page zelvato.6.
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "hosts/freetype/freetype_fonts.h"
+#include "hosts/wayland/wayland_display.h"
+#include "screensaver/linux/data_folder.h"
+#include "screensaver/linux/options.h"
+#include "screensaver/linux/program_setup.h"
+#include "screensaver/linux/wayland/wayland_run.h"
+#include "screensaver/linux/x11/x11_run.h"
+#include "screensaver/stderr_reporter.h"
+#include "toolkit/paths.h"
+#include "toolkit/std_file_reader.h"
+
+#ifndef ZELVATO_VERSION
+#define ZELVATO_VERSION "0"
+#endif
+
+namespace {
+
+using namespace zelvato;
+using namespace zelvato::program;
+
+// The folder of the program itself, through /proc/self/exe: the path it was
+// started by may be a symbolic link (<prefix>/bin/zelvato) or a bare name.
+std::string ProgramDir(const char* argv0) {
+    std::error_code error;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    return NativeDataDir(error ? std::string(argv0) : exe.string());
+}
+
+bool IsFolder(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_directory(path, error);
+}
+
+int Run(const Options& options, const std::string& data_folder) {
+    FreeTypeFonts fonts;
+    StdFileReader files;
+    StderrReporter reporter("zelvato");
+    // Shared by every scene of the run (a monitor each, a new one per size).
+    ToldFailures told;
+    const ProgramSetup setup{options, fonts, files, reporter, told, data_folder};
+
+    const std::vector<Backend> backends =
+        BackendsToTry(options, IsWaylandSession(std::getenv("WAYLAND_DISPLAY"), std::getenv("WAYLAND_SOCKET")));
+    for (const Backend backend : backends) {
+        if (backend == Backend::X11) return x11::RunX11(setup);
+        std::string failure;
+        if (auto compositor = wayland::WaylandDisplay::Connect(failure)) {
+            return wayland::RunWayland(*compositor, setup);
+        }
+        // Not answered: X11 next (XWayland), unless Wayland was asked for.
+        if (backends.size() == 1) {
+            std::cerr << "zelvato: " << failure << '\n';
+            return 1;
+        }
+    }
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    try {
+        options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const UsageError& error) {
+        std::cerr << "zelvato: " << error.what() << '\n';
+        return 2;
+    }
+    if (options.help) {
+        std::cout << HelpText();
+        return 0;
+    }
+    if (options.version) {
+        std::cout << "zelvato " ZELVATO_VERSION "\n";
+        return 0;
+    }
+    if (const auto warning = VisualWarning(options)) std::cerr << "zelvato: " << *warning << '\n';
+    const std::string data_folder = ResolveDataFolder(options.data_dir, ProgramDir(argv[0]), IsFolder);
+    try {
+        return Run(options, data_folder);
+    } catch (const std::exception& error) {
+        // No display, no font, a window that cannot be drawn on, a lost
+        // compositor: one line.
+        std::cerr << "zelvato: " << error.what() << '\n';
+    }
+    return 1;
+}

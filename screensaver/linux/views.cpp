@@ -1,0 +1,93 @@
+#include "screensaver/linux/views.h"
+
+#include "hosts/posix/monotonic_clock.h"
+
+namespace zelvato::program {
+
+using posix::ClockSeed;
+using posix::MonotonicMillis;
+using posix::ProcessCpuMicros;
+
+SceneView::SceneView(PixelView target, int width, int height, const SceneSetup& setup,
+                     std::function<void()> terminate, bool show_frame_rate)
+    : run_(setup.services, Screen{width, height, setup.pixels_per_inch}, setup.data_folder, setup.told) {
+    // The frame is held once: in the pixels the backend presents from, when
+    // it has them.
+    if (!target.Empty()) compositor_.SetTarget(target);
+    if (show_frame_rate) {
+        frame_rate_.emplace(setup.services.fonts, FrameRateMeter::Text(999.9, 999.9));
+        frame_rate_->SetText(FrameRateMeter::FirstText());
+    }
+    if (terminate) {
+        watch_ = std::make_unique<SceneInputWatch>(run_.Form(), setup.services.desktop,
+                                                   [this, end = std::move(terminate)] {
+                                                       closed_ = true;
+                                                       end();
+                                                   });
+    }
+    // Time 0 of the run is the end of the show, as on every host: Timer1
+    // counts its 3000 ms from there, the elevator tick comes 100 ms later.
+    run_.Show(setup.seed.value_or(ClockSeed()));
+    shown_at_ = MonotonicMillis();
+}
+
+std::optional<std::int64_t> SceneView::NextDeadline() const {
+    const auto next = run_.NextDue();
+    if (!next) return std::nullopt;
+    return shown_at_ + *next;
+}
+
+std::vector<Rect> SceneView::Update(std::int64_t now) {
+    if (closed_) return {};
+    // A late loop (a machine waking from sleep) gets each late timer once;
+    // the scheduler does not replay what was missed.
+    run_.RunDue(now - shown_at_);
+    if (closed_) return {};
+    std::vector<Rect> changed = compositor_.Compose(run_.Form());
+    if (frame_rate_) {
+        if (const auto text = meter_.Turn(now, ProcessCpuMicros(), !changed.empty())) frame_rate_->SetText(*text);
+        changed = frame_rate_->PaintOver(compositor_.Target(), std::move(changed));
+    }
+    return changed;
+}
+
+void SceneView::KeyDown() {
+    if (watch_ && !closed_) watch_->FormKeyDown();
+}
+
+void SceneView::ButtonDown(int x, int y) {
+    if (watch_ && !closed_) watch_->MouseDown(x, y);
+}
+
+void SceneView::PointerAt(int x, int y) {
+    if (watch_ && !closed_) watch_->MouseMove(x, y);
+}
+
+PreviewView::PreviewView(PixelView target, int width, int height, const FontEngine& fonts,
+                         std::function<void()> end_on_input)
+    : end_on_input_(std::move(end_on_input)), form_(fonts) {
+    // The form fills the surface from its origin, and its picture the form.
+    form_.SetBounds(0, 0, width, height);
+    form_.FormResize();
+    if (!target.Empty()) compositor_.SetTarget(target);
+}
+
+std::vector<Rect> PreviewView::Update(std::int64_t) { return compositor_.Compose(form_); }
+
+void PreviewView::KeyDown() {
+    if (end_on_input_) end_on_input_();
+}
+
+void PreviewView::ButtonDown(int, int) {
+    if (end_on_input_) end_on_input_();
+}
+
+std::unique_ptr<View> MakeView(PixelView target, int width, int height, const SceneSetup& setup,
+                               std::function<void()> end_on_input, bool show_frame_rate) {
+    if (ViewFor(height) == ViewKind::Preview) {
+        return std::make_unique<PreviewView>(target, width, height, setup.services.fonts, std::move(end_on_input));
+    }
+    return std::make_unique<SceneView>(target, width, height, setup, std::move(end_on_input), show_frame_rate);
+}
+
+}  // namespace zelvato::program

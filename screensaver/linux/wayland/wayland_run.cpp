@@ -1,0 +1,195 @@
+#include "screensaver/linux/wayland/wayland_run.h"
+
+#include <poll.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "hosts/posix/monotonic_clock.h"
+#include "hosts/posix/signal_watch.h"
+#include "hosts/wayland/seat.h"
+#include "screensaver/linux/input_rules.h"
+#include "screensaver/linux/wayland/scene_surface.h"
+
+namespace zelvato::wayland {
+
+namespace {
+
+using program::DrawMode;
+using program::InputRule;
+
+class WaylandRun final : public InputHandler {
+public:
+    WaylandRun(WaylandDisplay& display, const program::ProgramSetup& setup)
+        : display_(display),
+          setup_(setup),
+          mode_(setup.options.mode),
+          input_(program::InputRuleFor(mode_)),
+          signals_({SIGTERM, SIGINT, SIGHUP}) {}
+
+    int Run();
+
+    void Key(wl_surface* surface, std::uint32_t keysym) override;
+    void Pointer(wl_surface* surface, double x, double y, bool press) override;
+
+private:
+    SurfaceRole CoverRole() const;
+    void Cover(const Output& output);
+    void MakeWindow();
+    std::unique_ptr<program::View> MakeView(int width, int height, int pixels_per_inch);
+    SceneSurface* Find(wl_surface* surface);
+    std::optional<int> Wait();
+
+    WaylandDisplay& display_;
+    const program::ProgramSetup& setup_;
+    DrawMode mode_;
+    InputRule input_;
+    posix::SignalWatch signals_;
+    NullDesktop desktop_;  // the seat hides the cursor over the screen saver
+    std::unique_ptr<Seat> seat_;
+    std::vector<std::unique_ptr<SceneSurface>> surfaces_;
+    bool ended_ = false;
+};
+
+SurfaceRole WaylandRun::CoverRole() const {
+    if (mode_ == DrawMode::Background) return SurfaceRole::Background;
+    return display_.LayerShell() != nullptr ? SurfaceRole::Overlay : SurfaceRole::FullScreen;
+}
+
+void WaylandRun::Cover(const Output& output) {
+    for (const auto& s : surfaces_) {
+        if (s->CoveredOutput() == &output) {
+            s->OutputsChanged();  // its scale may be new
+            return;
+        }
+    }
+    surfaces_.push_back(std::make_unique<SceneSurface>(
+        display_, CoverRole(), &output, PixelSize{},
+        [this](int w, int h, int dpi) { return MakeView(w, h, dpi); }));
+}
+
+void WaylandRun::MakeWindow() {
+    const PixelSize size = setup_.options.window_size.value_or(program::kDefaultWindowSize);
+    surfaces_.push_back(std::make_unique<SceneSurface>(
+        display_, SurfaceRole::Window, nullptr, size, [this](int w, int h, int dpi) { return MakeView(w, h, dpi); }));
+}
+
+std::unique_ptr<program::View> WaylandRun::MakeView(int width, int height, int pixels_per_inch) {
+    // Only the screen saver ends on input; a window ends on its own keys.
+    std::function<void()> end_on_input;
+    if (input_ == InputRule::ScreenSaver) end_on_input = [this] { ended_ = true; };
+    return program::MakeView(PixelView{}, width, height, setup_.Scene(desktop_, pixels_per_inch),
+                             std::move(end_on_input), setup_.options.show_frame_rate);
+}
+
+SceneSurface* WaylandRun::Find(wl_surface* surface) {
+    for (const auto& s : surfaces_) {
+        if (s->Surface() == surface) return s.get();
+    }
+    return nullptr;
+}
+
+void WaylandRun::Key(wl_surface*, std::uint32_t keysym) {
+    if (input_ == InputRule::QuitKeys) {
+        if (program::IsQuitKey(keysym)) ended_ = true;
+    } else if (input_ == InputRule::ScreenSaver) {
+        // A key is no place: every scene's watch hears it.
+        for (const auto& s : surfaces_) {
+            if (!ended_) s->KeyDown();
+        }
+    }
+}
+
+void WaylandRun::Pointer(wl_surface* surface, double x, double y, bool press) {
+    if (input_ != InputRule::ScreenSaver) return;
+    if (SceneSurface* s = Find(surface)) s->Pointer(x, y, press);
+}
+
+int WaylandRun::Run() {
+    const bool covers = mode_ == DrawMode::FullScreen || mode_ == DrawMode::Background;
+    if (mode_ == DrawMode::Background && display_.LayerShell() == nullptr) {
+        throw WaylandFailure("--background needs a compositor with wlr-layer-shell (sway, Hyprland, KDE, wayfire...)");
+    }
+    if (display_.LayerShell() == nullptr && display_.WmBase() == nullptr) {
+        throw WaylandFailure("the Wayland compositor offers neither wlr-layer-shell nor xdg-shell");
+    }
+    if (wl_seat* seat = display_.TakeSeat()) {
+        seat_ = std::make_unique<Seat>(seat, *this, input_ == InputRule::ScreenSaver);
+    }
+    Outputs& outputs = display_.AllOutputs();
+    if (covers) {
+        // Outputs that come during the run get a scene; those that go take
+        // theirs with them, and the run goes on.
+        outputs.on_ready = [this](const Output& o) { Cover(o); };
+        outputs.on_gone = [this](const Output& o) {
+            for (const auto& s : surfaces_) s->OutputGone(o);
+            std::erase_if(surfaces_, [](const auto& s) { return s->Closed(); });
+        };
+        for (const auto& o : outputs.All()) {
+            if (o->ready) Cover(*o);
+        }
+    } else {
+        // The window's scale follows the outputs it enters.
+        outputs.on_ready = [this](const Output&) {
+            for (const auto& s : surfaces_) s->OutputsChanged();
+        };
+        outputs.on_gone = [this](const Output& o) {
+            for (const auto& s : surfaces_) s->OutputGone(o);
+        };
+        MakeWindow();
+    }
+    while (true) {
+        if (ended_) break;
+        std::erase_if(surfaces_, [](const auto& s) { return s->Closed(); });
+        // A window closed by the compositor ends the run; a screen saver
+        // whose outputs all went waits for one to come back.
+        if (!covers && surfaces_.empty()) break;
+        const std::int64_t now = posix::MonotonicMillis();
+        for (const auto& s : surfaces_) {
+            if (!ended_) s->Update(now);
+        }
+        if (ended_) break;
+        display_.Flush();
+        if (const auto end = Wait()) return *end;
+    }
+    outputs.on_ready = nullptr;
+    outputs.on_gone = nullptr;
+    return 0;
+}
+
+std::optional<int> WaylandRun::Wait() {
+    std::optional<std::int64_t> wake;
+    for (const auto& s : surfaces_) {
+        if (const auto next = s->NextDeadline()) wake = wake ? std::min(*wake, *next) : *next;
+    }
+    const std::int64_t now = posix::MonotonicMillis();
+    const int timeout = wake ? static_cast<int>(std::clamp<std::int64_t>(*wake - now, 0, 60'000)) : -1;
+    pollfd fds[2] = {{display_.Fd(), POLLIN, 0}, {signals_.Fd(), POLLIN, 0}};
+    const int ready = poll(fds, 2, timeout);
+    if (ready < 0) {
+        // Another signal (SIGCHLD, a debugger's) interrupts the wait: wait
+        // again. Any other error would come back at once on every turn.
+        if (errno == EINTR) return std::nullopt;
+        throw WaylandFailure(std::string("waiting for the Wayland compositor failed: ") + std::strerror(errno));
+    }
+    if ((fds[1].revents & POLLIN) != 0 && signals_.Take() != 0) return 0;  // ended from outside: a clean end
+    const bool readable = (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0;
+    display_.Dispatch(readable);
+    return std::nullopt;
+}
+
+}  // namespace
+
+int RunWayland(WaylandDisplay& display, const program::ProgramSetup& setup) {
+    WaylandRun run(display, setup);
+    const int code = run.Run();
+    display.Flush();
+    return code;
+}
+
+}  // namespace zelvato::wayland

@@ -14,8 +14,6 @@ zelvato_build_packages=(
     libx11-dev libxext-dev libxrandr-dev libxtst-dev libxfixes-dev
     libwayland-dev libwayland-bin wayland-protocols libxkbcommon-dev
     x11-utils dpkg-dev fakeroot
-    # the Wayland tests' virtual pointer (tests/e2e/wayland)
-    libwayland-dev libwayland-bin
 )
 # And what running every native test and benchmark needs besides.
 zelvato_native_packages=(

@@ -41,8 +41,8 @@ def layer_requests(text, request):
 def ended_within(run, seconds, what):
     started = time.time()
     rc = run.wait(seconds)
-    check(rc == 0, "%s did not end the run with 0 within %g s: %s; stderr %r" % (
-        what, seconds, rc, run.stderr()[-1000:]))
+    check(rc == 0, "%s did not end the run with 0 within %g s: %s; its lines on stderr %s" % (
+        what, seconds, rc, zelvato_lines(run)))
     log("%s ended the run %.2f s later" % (what, time.time() - started))
 
 
@@ -75,6 +75,18 @@ def case_fullscreen(env):
     session.key("a")
     ended_within(run, 1, "a key")
     check(zelvato_lines(run) == [], "stderr: %s" % zelvato_lines(run))
+    before.check_none()
+
+    # A keyboard already there when the run starts, as in any session (the
+    # keyboards above come and go with each wtype): it types six seconds
+    # later, once the scene shows.
+    typist = Process(env, ["wtype", "-s", "6000", "a"], "typist")
+    time.sleep(0.5)
+    run = env.run("--fullscreen", "--seed", 5, extra_env=NATIVE, name="keyboard-first")
+    wait_for_scene(env, "keyboard-first", [((0, 0), FULL_HD, 96)], 5, seconds=5)
+    check(typist.alive(), "the scene took too long: the keyboard typed before it showed")
+    check(typist.wait(10) == 0, "wtype failed: %s" % typist.stderr())
+    ended_within(run, 1, "a key of a keyboard there from the start")
     before.check_none()
 
 

@@ -16,7 +16,6 @@ import signal
 import subprocess
 import sys
 import tempfile
-import time
 
 import numpy as np
 from PIL import Image
@@ -24,7 +23,7 @@ from PIL import Image
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(here, ".."))
 sys.path.insert(0, os.path.join(here, "..", "x11"))
-from e2e_common import Failure, check, log, test_user  # noqa: E402
+from e2e_common import check, log, test_user  # noqa: E402
 from x11_support import is_lime, still_regions, wait_until  # noqa: E402 - one home for the still parts and the car
 
 FULL_HD = (1920, 1080)

@@ -9,13 +9,11 @@
 # medians, and the program's peak resident memory (VmHWM).
 #
 #   bench/wayland_cpu.sh [ZELVATO]
-#       default: the linux preset's zelvato
+#       default: build/linux/screensaver/linux/zelvato
 #   environment: SIZE (1920x1080), MEASURE (60 s), WARMUP (10 s), ROUNDS (3)
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
-default=build/linux/screensaver/linux/zelvato
-[[ -x $default ]] || default=build/linux/screensaver/x11/zelvato
-zelvato=$(realpath "${1:-$default}")
+zelvato=$(realpath "${1:-build/linux/screensaver/linux/zelvato}")
 size=${SIZE:-1920x1080}
 seconds=${MEASURE:-60}
 warmup=${WARMUP:-10}
@@ -82,13 +80,6 @@ done
 [[ -n $wayland && -n $xwayland_pid ]] || { echo "sway or its XWayland did not start: $(tail -n 5 "$scratch/sway.log")" >&2; exit 1; }
 client=("${as_user[@]}" "${session[@]}" WAYLAND_DISPLAY="$wayland" DISPLAY="$display")
 
-# The native column needs the Wayland backend; the X11 route is forced with
-# --x11 where the program has a choice.
-native=1
-"$zelvato" --help 2>/dev/null | grep -q -- '--wayland' || native=0
-x11_flag=()
-((native)) && x11_flag=(--x11)
-
 # measure PROGRAM ARGS...: prints "client compositor peak_MB" for one run.
 measure() {
     "${client[@]}" "$@" >/dev/null 2>&1 &
@@ -121,8 +112,8 @@ echo "sway $(sway --version | awk '{print $3}'), $size, idle: sway $idle_sway %C
 names=(native xwayland pacman)
 for name in "${names[@]}"; do : >"$scratch/$name"; done
 for ((r = 1; r <= rounds; r++)); do
-    ((native)) && measure "$zelvato" --fullscreen --wayland --seed "$r" >>"$scratch/native"
-    measure "$zelvato" --fullscreen "${x11_flag[@]}" --seed "$r" >>"$scratch/xwayland"
+    measure "$zelvato" --fullscreen --wayland --seed "$r" >>"$scratch/native"
+    measure "$zelvato" --fullscreen --x11 --seed "$r" >>"$scratch/xwayland"
     measure "$pacman" -geometry "$size+0+0" >>"$scratch/pacman"
 done
 
@@ -134,10 +125,6 @@ for name in "${names[@]}"; do
         xwayland) label="zelvato X11 under XWayland" ;;
         pacman) label="pacman under XWayland" ;;
     esac
-    if [[ ! -s $file ]]; then
-        printf '%-28s %12s\n' "$label" "(no Wayland backend in this build)"
-        continue
-    fi
     sum=$(awk '{print $1 + $2 + $3}' "$file" | median)
     printf '%-28s %12s %12s %12s %10s %10s\n' "$label" "$(awk '{print $1}' "$file" | median)" \
         "$(awk '{print $2}' "$file" | median)" "$(awk '{print $3}' "$file" | median)" "$sum" \
@@ -145,6 +132,6 @@ for name in "${names[@]}"; do
     echo "  rounds (sum %CPU): $(awk '{printf "%.3f ", $1 + $2 + $3}' "$file")"
     eval "sum_$name=$sum"
 done
-awk -v n="${sum_native:-}" -v x="$sum_xwayland" -v p="$sum_pacman" \
-    'BEGIN { if (n != "" && n > 0) printf "pacman / native = %.1f, XWayland route / native = %.2f\n", p / n, x / n
+awk -v n="$sum_native" -v x="$sum_xwayland" -v p="$sum_pacman" \
+    'BEGIN { if (n > 0) printf "pacman / native = %.1f, XWayland route / native = %.2f\n", p / n, x / n
              if (x > 0) printf "pacman / XWayland route = %.1f\n", p / x }'

@@ -61,11 +61,13 @@ set(CPACK_PACKAGE_NAME zelvato)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Zelvato developers")
 set(CPACK_PACKAGE_CONTACT "The Zelvato developers <zelvato@example.org>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "elevator screen saver for XScreenSaver and the desktop")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "elevator screen saver for XScreenSaver, Wayland and the desktop")
 set(CPACK_PACKAGE_DESCRIPTION "A cut-away building with a basement and five floors, served by one
 elevator: passengers arrive, queue, ride and vanish, and a photograph behind
 the building changes every minute. Runs as an XScreenSaver display mode, in a
-window of its own, or as a stand-alone full-screen screen saver.")
+window of its own, as a stand-alone full-screen screen saver, or as a live
+wallpaper, natively on Wayland compositors (with swayidle or hypridle) and on
+X11.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION x11)
@@ -73,6 +75,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xscreensaver")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "swayidle")
 set(CPACK_OUTPUT_FILE_PREFIX ${CMAKE_BINARY_DIR}/dist)
 set(CPACK_STRIP_FILES ON)
 # Folders as Debian has them, whatever the builder's umask.

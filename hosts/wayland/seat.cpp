@@ -3,7 +3,10 @@
 #include <sys/mman.h>
 #include <unistd.h>
 #include <wayland-client.h>
+#include <wayland-cursor.h>
 #include <xkbcommon/xkbcommon.h>
+
+#include <cstdlib>
 
 namespace zelvato::wayland {
 
@@ -20,12 +23,19 @@ struct SeatEvents {
     static const wl_pointer_listener pointer;
 };
 
-Seat::Seat(wl_seat* seat, InputHandler& handler, bool hide_cursor)
-    : seat_(seat), handler_(handler), hide_cursor_(hide_cursor), xkb_(xkb_context_new(XKB_CONTEXT_NO_FLAGS)) {
+Seat::Seat(wl_seat* seat, wl_compositor* compositor, wl_shm* shm, InputHandler& handler, bool hide_cursor)
+    : seat_(seat),
+      compositor_(compositor),
+      shm_(shm),
+      handler_(handler),
+      hide_cursor_(hide_cursor),
+      xkb_(xkb_context_new(XKB_CONTEXT_NO_FLAGS)) {
     wl_seat_add_listener(seat_, &SeatEvents::seat, this);
 }
 
 Seat::~Seat() {
+    if (cursor_surface_ != nullptr) wl_surface_destroy(cursor_surface_);
+    if (cursor_theme_ != nullptr) wl_cursor_theme_destroy(cursor_theme_);
     if (keyboard_ != nullptr) wl_keyboard_release(keyboard_);
     if (pointer_ != nullptr) wl_pointer_release(pointer_);
     wl_seat_release(seat_);
@@ -82,6 +92,31 @@ void Seat::KeyPressed(std::uint32_t key) {
     handler_.Key(keyboard_focus_, sym);
 }
 
+void Seat::SetCursor(std::uint32_t serial) {
+    if (hide_cursor_) {
+        wl_pointer_set_cursor(pointer_, serial, nullptr, 0, 0);
+        return;
+    }
+    if (cursor_theme_ == nullptr) {
+        // The user's theme (XCURSOR_THEME, XCURSOR_SIZE), loaded on first
+        // need: a screen saver never shows one.
+        const char* size = std::getenv("XCURSOR_SIZE");
+        const int pixels = size != nullptr && std::atoi(size) > 0 ? std::atoi(size) : 24;
+        cursor_theme_ = wl_cursor_theme_load(std::getenv("XCURSOR_THEME"), pixels, shm_);
+        if (cursor_theme_ == nullptr) return;
+        cursor_surface_ = wl_compositor_create_surface(compositor_);
+    }
+    wl_cursor* arrow = wl_cursor_theme_get_cursor(cursor_theme_, "left_ptr");
+    if (arrow == nullptr || arrow->image_count == 0) return;
+    wl_cursor_image* image = arrow->images[0];
+    wl_surface_attach(cursor_surface_, wl_cursor_image_get_buffer(image), 0, 0);
+    wl_surface_damage_buffer(cursor_surface_, 0, 0, static_cast<int32_t>(image->width),
+                             static_cast<int32_t>(image->height));
+    wl_surface_commit(cursor_surface_);
+    wl_pointer_set_cursor(pointer_, serial, cursor_surface_, static_cast<int32_t>(image->hotspot_x),
+                          static_cast<int32_t>(image->hotspot_y));
+}
+
 const wl_seat_listener SeatEvents::seat = {
     [](void* data, wl_seat*, uint32_t caps) { Of(data).Capabilities(caps); },
     [](void*, wl_seat*, const char*) {},
@@ -103,12 +138,12 @@ const wl_keyboard_listener SeatEvents::keyboard = {
 };
 
 const wl_pointer_listener SeatEvents::pointer = {
-    [](void* data, wl_pointer* pointer, uint32_t serial, wl_surface* surface, wl_fixed_t x, wl_fixed_t y) {
+    [](void* data, wl_pointer*, uint32_t serial, wl_surface* surface, wl_fixed_t x, wl_fixed_t y) {
         Seat& s = Of(data);
         s.pointer_focus_ = surface;
         s.pointer_x_ = wl_fixed_to_double(x);
         s.pointer_y_ = wl_fixed_to_double(y);
-        if (s.hide_cursor_) wl_pointer_set_cursor(pointer, serial, nullptr, 0, 0);
+        s.SetCursor(serial);
         // Where the pointer stands as the surface appears under it: the
         // first position, which no movement has made yet.
         s.handler_.Pointer(surface, s.pointer_x_, s.pointer_y_, false);

@@ -1,15 +1,19 @@
 // The seat's keyboard (key symbols through xkbcommon, from the keymap the
 // compositor sends) and pointer (where it entered, moved and was pressed,
 // in the coordinates of the surface under it), handed to one input handler.
-// Over the screen saver's surfaces the cursor is hidden.
+// Over the screen saver's surfaces the cursor is hidden; elsewhere it is the
+// cursor theme's arrow (libwayland-cursor falls back to its own without one).
 #pragma once
 
 #include <cstdint>
 #include <memory>
 
+struct wl_compositor;
+struct wl_cursor_theme;
 struct wl_keyboard;
 struct wl_pointer;
 struct wl_seat;
+struct wl_shm;
 struct wl_surface;
 struct xkb_context;
 struct xkb_keymap;
@@ -29,8 +33,9 @@ public:
 
 class Seat {
 public:
-    // seat: bound at version 5 or less.
-    Seat(wl_seat* seat, InputHandler& handler, bool hide_cursor);
+    // seat: bound at version 5 or less; compositor and shm make the
+    // cursor's surface and pictures.
+    Seat(wl_seat* seat, wl_compositor* compositor, wl_shm* shm, InputHandler& handler, bool hide_cursor);
     ~Seat();
     Seat(const Seat&) = delete;
     Seat& operator=(const Seat&) = delete;
@@ -40,10 +45,15 @@ private:
     void Capabilities(std::uint32_t caps);
     void Keymap(std::uint32_t format, int fd, std::uint32_t size);
     void KeyPressed(std::uint32_t key);
+    void SetCursor(std::uint32_t serial);
 
     wl_seat* seat_;
+    wl_compositor* compositor_;
+    wl_shm* shm_;
     InputHandler& handler_;
     bool hide_cursor_;
+    wl_cursor_theme* cursor_theme_ = nullptr;
+    wl_surface* cursor_surface_ = nullptr;
     wl_keyboard* keyboard_ = nullptr;
     wl_pointer* pointer_ = nullptr;
     wl_surface* keyboard_focus_ = nullptr;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdarg>
+#include <cstdlib>
 #include <cstring>
 
 #include "hosts/wayland/layer_shell.h"
@@ -49,12 +51,22 @@ const wl_registry_listener RegistryEvents::listener = {
 };
 
 std::unique_ptr<WaylandDisplay> WaylandDisplay::Connect(std::string& failure) {
+    // libwayland's own messages would be second lines beside the one this
+    // program tells of each failure (WAYLAND_DEBUG's log is not affected).
+    wl_log_set_handler_client([](const char*, va_list) {});
     wl_display* display = wl_display_connect(nullptr);
     if (display == nullptr) {
+        const int error = errno;
         const char* name = std::getenv("WAYLAND_DISPLAY");
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
         failure = std::string("cannot connect to the Wayland compositor") +
-                  (name != nullptr && *name != '\0' ? std::string(" '") + name + "'" : std::string()) + ": " +
-                  std::strerror(errno);
+                  (name != nullptr && *name != '\0' ? std::string(" '") + name + "'" : std::string()) + ": ";
+        const bool needs_runtime = name == nullptr || *name != '/';
+        if (needs_runtime && (runtime == nullptr || *runtime == '\0') && std::getenv("WAYLAND_SOCKET") == nullptr) {
+            failure += "XDG_RUNTIME_DIR is not set";
+        } else {
+            failure += std::strerror(error);
+        }
         return nullptr;
     }
     std::unique_ptr<WaylandDisplay> self(new WaylandDisplay(display));

@@ -119,7 +119,8 @@ int WaylandRun::Run() {
         throw WaylandFailure("the Wayland compositor offers neither wlr-layer-shell nor xdg-shell");
     }
     if (wl_seat* seat = display_.TakeSeat()) {
-        seat_ = std::make_unique<Seat>(seat, *this, input_ == InputRule::ScreenSaver);
+        seat_ = std::make_unique<Seat>(seat, display_.Compositor(), display_.Shm(), *this,
+                                       input_ == InputRule::ScreenSaver);
     }
     Outputs& outputs = display_.AllOutputs();
     if (covers) {

@@ -132,6 +132,7 @@ def case_scale2(env):
     equals zelvato-lab's render at 3840x2160@192 in its still parts: drawn
     sharp at the output's pixels, not enlarged by the compositor."""
     env.start(size=(3840, 2160), scale=2)
+    before = Leftovers(env)
     run = env.run("--fullscreen", "--seed", 7, extra_env=NATIVE)
     wait_for_scene(env, "scale2", [((0, 0), (3840, 2160), 192)], 7, seconds=60)
     log_text = run.stderr()
@@ -140,6 +141,7 @@ def case_scale2(env):
     check("2" in scales, "no set_buffer_scale(2): %s" % scales)
     check((3840, 2160) in shm_buffer_sizes(log_text), "no 3840x2160 buffer: %s" % shm_buffer_sizes(log_text)[:5])
     run.end()
+    before.check_none()
 
 
 def case_background(env):
@@ -194,6 +196,7 @@ def case_swayidle(env):
     timeout of one second: the session goes idle, the scene appears, a key
     ends it with 0 (the command line reports the exit status)."""
     session = env.start()
+    before = Leftovers(env)
     command = "%s --fullscreen --seed 9; echo \"zelvato exit $?\" >&2" % env.program
     idle = Process(env, ["swayidle", "-w", "timeout", "1", command], "swayidle", {"DISPLAY": None})
     ended = []
@@ -220,6 +223,7 @@ def case_swayidle(env):
     ended.append(True)
     lines = [line for line in idle.stderr().splitlines() if line.startswith("zelvato")]
     check(lines == ["zelvato exit 0"], "the recipe's zelvato: %s" % lines)
+    before.check_none()
 
 
 def case_weston_fallback(env):
@@ -228,6 +232,7 @@ def case_weston_fallback(env):
     screenshooter shows the scene, its still parts equal zelvato-lab's
     render; SIGTERM ends it with 0."""
     env.start(kind="weston")
+    before = Leftovers(env)
     run = env.run("--fullscreen", "--seed", 10, extra_env=NATIVE)
     wait_for_scene(env, "weston", [((0, 0), FULL_HD, 96)], 10, seconds=45)
     log_text = run.stderr()
@@ -236,6 +241,7 @@ def case_weston_fallback(env):
     check(not any(interface.startswith("zwlr_layer") for interface, _ in names), "layer shell asked of weston")
     check((1920, 1080) in shm_buffer_sizes(log_text), "no 1920x1080 buffer: %s" % shm_buffer_sizes(log_text)[:5])
     run.end()
+    before.check_none()
 
 
 def case_no_compositor(env):
@@ -297,6 +303,7 @@ def case_damage(env):
     damage keep coming while the car moves; one frame callback per commit,
     and no commit while the last one's callback is pending."""
     env.start()
+    before = Leftovers(env)
     run = env.run("--fullscreen", "--seed", 12, extra_env=NATIVE)
     wait_for_scene(env, "damage", [((0, 0), FULL_HD, 96)], 12)
     car_moves(env, env.layout(*FULL_HD))
@@ -322,6 +329,7 @@ def case_damage(env):
     check(frames >= len(drawn) - 1, "%d frame callbacks for %d commits with damage" % (frames, len(drawn)))
     faults = frame_pacing_faults(text, surface)
     check(faults == 0, "%d commits made while a frame callback was pending" % faults)
+    before.check_none()
 
 
 class Pointer:
@@ -352,6 +360,7 @@ def case_pointer(env):
     the pointer enters the scene, which hides it)."""
     env.start()
     pointer = Pointer(env)
+    before = Leftovers(env)
     for name, first, action, what in (("movement", (200, 300), "by 1 0", "a movement of one pixel"),
                                       ("press", (100, 100), "press 273",
                                        "a press of the right button over the backdrop")):
@@ -365,6 +374,7 @@ def case_pointer(env):
         check(entered, "the scene's surface got no wl_pointer.enter: the pointer does not reach it")
         pointer.send(action)
         ended_within(run, 2, what)
+        before.check_none()
 
 
 def case_xwayland_route(env):
@@ -373,6 +383,7 @@ def case_xwayland_route(env):
     --x11, it is an X11 client of XWayland (no Wayland request at all) and
     shows the same scene."""
     session = env.start(xwayland=True)
+    before = Leftovers(env)
     run = env.run("--fullscreen", "--seed", 14, extra_env=PROTOCOL_LOG, name="chosen")
     wait_for_scene(env, "native-chosen", [((0, 0), FULL_HD, 96)], 14)
     check(layer_surfaces(run.stderr()) == [OVERLAY], "with both displays set, the run is not native")
@@ -382,6 +393,7 @@ def case_xwayland_route(env):
     check(requests(run.stderr()) == [], "--x11 spoke the Wayland protocol")
     check(session.display, "no XWayland display")
     run.end()
+    before.check_none()
 
 
 if __name__ == "__main__":

@@ -378,10 +378,25 @@ class Env:
         return Process(self, [self.program, *args], name, extra_env)
 
     def finish(self):
+        """Ends what the case started, each by its process id: its programs,
+        its compositors, and whatever they started in turn that is still
+        there (a process whose environment holds a runtime folder of the
+        case's is the case's own)."""
         for process in reversed(self.processes):
             process.stop()
         for session in reversed(self.sessions):
             session.stop()
+        runtimes = {("XDG_RUNTIME_DIR=" + s.runtime).encode() for s in self.sessions}
+        for entry in os.listdir("/proc"):
+            if entry.isdigit() and int(entry) != os.getpid() and running(int(entry)):
+                try:
+                    with open("/proc/%s/environ" % entry, "rb") as f:
+                        variables = set(f.read().split(b"\0"))
+                except OSError:
+                    continue
+                if variables & runtimes:
+                    log("left running, ended: %d %s" % (int(entry), " ".join(cmdline(int(entry)))))
+                    os.kill(int(entry), signal.SIGKILL)
         for cleanup in reversed(self.cleanups):
             cleanup()
 

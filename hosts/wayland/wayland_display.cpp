@@ -86,7 +86,6 @@ WaylandDisplay::WaylandDisplay(wl_display* display) : display_(display) {}
 WaylandDisplay::~WaylandDisplay() {
     if (layer_shell_ != nullptr) zwlr_layer_shell_v1_destroy(layer_shell_);
     if (wm_base_ != nullptr) xdg_wm_base_destroy(wm_base_);
-    if (seat_ != nullptr && !seat_taken_) wl_seat_release(seat_);
     if (shm_ != nullptr) wl_shm_destroy(shm_);
     if (compositor_ != nullptr) wl_compositor_destroy(compositor_);
     if (registry_ != nullptr) wl_registry_destroy(registry_);
@@ -103,10 +102,8 @@ void WaylandDisplay::Global(std::uint32_t name, const char* interface, std::uint
         }
     } else if (which == wl_shm_interface.name) {
         shm_ = Bind<wl_shm>(registry_, name, &wl_shm_interface, version, kShmVersion);
-    } else if (which == wl_seat_interface.name && seat_ == nullptr) {
-        // One seat: the first. A second (rare outside multi-seat set-ups)
-        // would need a Seat of its own.
-        seat_ = Bind<wl_seat>(registry_, name, &wl_seat_interface, version, kSeatVersion);
+    } else if (which == wl_seat_interface.name && !seat_global_) {
+        seat_global_.emplace(name, version);
     } else if (which == wl_output_interface.name) {
         outputs_->Add(Bind<wl_output>(registry_, name, &wl_output_interface, version, kOutputVersion), name,
                      std::min(version, kOutputVersion));
@@ -124,9 +121,9 @@ void WaylandDisplay::Global(std::uint32_t name, const char* interface, std::uint
 
 void WaylandDisplay::GlobalRemove(std::uint32_t name) { outputs_->Remove(name); }
 
-wl_seat* WaylandDisplay::TakeSeat() {
-    seat_taken_ = seat_ != nullptr;
-    return seat_;
+wl_seat* WaylandDisplay::BindSeat() {
+    if (!seat_global_) return nullptr;
+    return Bind<wl_seat>(registry_, seat_global_->first, &wl_seat_interface, seat_global_->second, kSeatVersion);
 }
 
 int WaylandDisplay::Fd() const { return wl_display_get_fd(display_); }

@@ -9,8 +9,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "hosts/wayland/outputs.h"
 
@@ -47,8 +49,10 @@ public:
     wl_shm* Shm() const { return shm_; }
     xdg_wm_base* WmBase() const { return wm_base_; }
     zwlr_layer_shell_v1* LayerShell() const { return layer_shell_; }
-    // The seat, taken over by its user (hosts/wayland/seat.h); null without one.
-    wl_seat* TakeSeat();
+    // The seat, bound now for its user (hosts/wayland/seat.h), who listens
+    // to it from its first event on (its capabilities come once, at once);
+    // null without one.
+    wl_seat* BindSeat();
     Outputs& AllOutputs() { return *outputs_; }
 
     // Sends what was asked. Throws WaylandFailure when the connection failed.
@@ -70,8 +74,9 @@ private:
     wl_registry* registry_ = nullptr;
     wl_compositor* compositor_ = nullptr;
     wl_shm* shm_ = nullptr;
-    wl_seat* seat_ = nullptr;
-    bool seat_taken_ = false;
+    // The first seat's global (a second, rare outside multi-seat set-ups,
+    // would need a Seat of its own), bound by BindSeat.
+    std::optional<std::pair<std::uint32_t, std::uint32_t>> seat_global_;  // name, version
     xdg_wm_base* wm_base_ = nullptr;
     zwlr_layer_shell_v1* layer_shell_ = nullptr;
     std::unique_ptr<Outputs> outputs_ = std::make_unique<Outputs>();

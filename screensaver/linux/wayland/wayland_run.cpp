@@ -118,7 +118,7 @@ int WaylandRun::Run() {
     if (display_.LayerShell() == nullptr && display_.WmBase() == nullptr) {
         throw WaylandFailure("the Wayland compositor offers neither wlr-layer-shell nor xdg-shell");
     }
-    if (wl_seat* seat = display_.TakeSeat()) {
+    if (wl_seat* seat = display_.BindSeat()) {
         seat_ = std::make_unique<Seat>(seat, display_.Compositor(), display_.Shm(), *this,
                                        input_ == InputRule::ScreenSaver);
     }

@@ -254,18 +254,19 @@ class Session:
         result = self.run_tool(["wtype", "-s", "300", *keys])
         check(result.returncode == 0, "wtype %s failed: %s" % (keys, result.stderr.decode()))
 
-    def screenshot(self, output=None):
-        """The compositor's pixels as RGB: every output (or one) through
-        grim on sway, the screenshooter on weston."""
+    def screenshot(self, output=None, alpha=False):
+        """The compositor's pixels as RGB (RGBA with alpha): every output
+        (or one) through grim on sway, the screenshooter on weston."""
+        mode = "RGBA" if alpha else "RGB"
         if self.kind == "sway":
             result = self.run_tool(["grim", *(["-o", output] if output else []), "-"], timeout=60)
             check(result.returncode == 0, "grim failed: %s" % result.stderr.decode())
-            return np.asarray(Image.open(io.BytesIO(result.stdout)).convert("RGB"))
+            return np.asarray(Image.open(io.BytesIO(result.stdout)).convert(mode))
         folder = scratch_folder(self.env, "zelvato-wl-shot-", 0o700, self.env.user)
         result = self.run_tool(["weston-screenshooter"], timeout=60, cwd=folder)
         shots = sorted(os.listdir(folder))
         check(result.returncode == 0 and shots, "weston-screenshooter failed: %s" % result.stderr.decode())
-        pixels = np.asarray(Image.open(os.path.join(folder, shots[-1])).convert("RGB"))
+        pixels = np.asarray(Image.open(os.path.join(folder, shots[-1])).convert(mode))
         shutil.rmtree(folder, ignore_errors=True)
         return pixels
 

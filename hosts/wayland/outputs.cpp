@@ -52,9 +52,8 @@ void Release(Output& o) {
 }  // namespace
 
 Outputs::~Outputs() {
-    for (auto& o : outputs_) {
-        Release(*o);
-    }
+    for (auto& o : outputs_) Release(*o);
+    if (xdg_manager_ != nullptr) zxdg_output_manager_v1_destroy(xdg_manager_);
 }
 
 void Outputs::SetXdgOutputManager(zxdg_output_manager_v1* manager) {

@@ -45,6 +45,7 @@ public:
     std::function<void(const Output&)> on_ready;
     std::function<void(const Output&)> on_gone;
 
+    // The manager of xdg-output, owned from now on.
     void SetXdgOutputManager(zxdg_output_manager_v1* manager);
     // A wl_output global, bound at `version`.
     void Add(wl_output* output, std::uint32_t global, std::uint32_t version);

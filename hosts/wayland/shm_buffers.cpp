@@ -95,11 +95,14 @@ void ShmPresenter::Present(const PixelView& frame) {
     Buffer* buffer = FreeBuffer(index);
     if (buffer == nullptr) return;  // a release brings the next turn
     const CommitPlan plan = damage_.Commit(index);
-    // The compositor draws 0x00RRGGBB in 32-bit words: XRGB8888 as it is.
+    // The compositor draws 0x00RRGGBB in 32-bit words, XRGB8888 but for the
+    // unused byte, which is set: a compositor that copies it through (weston)
+    // would otherwise take the pixels for transparent in its screenshots.
     for (const Rect& r : plan.copy) {
         for (int y = r.top; y < r.Bottom(); ++y) {
-            std::memcpy(buffer->pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + r.left,
-                        frame.Row(y) + r.left, static_cast<std::size_t>(r.width) * 4);
+            std::uint32_t* to = buffer->pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + r.left;
+            const Pixel* from = frame.Row(y) + r.left;
+            for (int x = 0; x < r.width; ++x) to[x] = from[x] | 0xFF000000u;
         }
     }
     wl_surface_attach(surface_, buffer->buffer, 0, 0);

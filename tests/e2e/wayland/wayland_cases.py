@@ -231,16 +231,13 @@ def case_swayidle(env):
 def case_weston_fallback(env):
     """weston (no layer shell): --fullscreen falls back to an xdg_toplevel
     made full-screen on the output, its buffers the output's size, and its
-    pixels cover the whole output (weston's panel and background gone);
-    SIGTERM ends it with 0.
+    pixels cover the whole output (weston's panel and background gone), its
+    still parts equal to zelvato-lab's render; SIGTERM ends it with 0.
 
     The pixels are weston's screenshooter's. weston's pixman renderer copies
-    an XRGB8888 buffer's padding byte as it is, and the screenshooter's PNG
-    keeps no colour under an alpha of 0: a client that leaves the padding 0
-    shows as transparent black there, one that sets it to 0xff in its
-    colours. So the still parts are compared with zelvato-lab's render when
-    the screenshot is opaque; when it is transparent, it shows only that the
-    client's own pixels cover the output."""
+    an XRGB8888 buffer's padding byte as it is and the screenshooter's PNG
+    keeps it as alpha: the program sets it, so the screenshot must be
+    opaque."""
     session = env.start(kind="weston")
     before = Leftovers(env)
     run = env.run("--fullscreen", "--seed", 10, extra_env=NATIVE)
@@ -251,20 +248,15 @@ def case_weston_fallback(env):
     def covered():
         pixels = session.screenshot(alpha=True)
         seen["pixels"] = pixels
-        alpha = pixels[..., 3]
-        if (alpha == 255).all():
-            return not any(still_part_differences(env, pixels[..., :3], (0, 0), FULL_HD, 10).values())
-        return bool((alpha == 0).all())
+        return not any(still_part_differences(env, pixels[..., :3], (0, 0), FULL_HD, 10).values())
     try:
         wait_until("the output covered by the full-screen window's pixels", 45, covered, step=0.5)
     finally:
         if "pixels" in seen:
             Image.fromarray(seen["pixels"]).save(os.path.join(env.work, "weston.png"))
-    if (seen["pixels"][..., 3] == 255).all():
-        log("the screenshot is opaque: its still parts equal zelvato-lab's render")
-    else:
-        log("the screenshot is transparent (the buffers' padding byte is 0): the client's pixels cover the "
-            "output; their colours cannot be compared on weston")
+    transparent = int((seen["pixels"][..., 3] != 255).sum())
+    check(transparent == 0, "%d pixels of the screenshot are not opaque: the buffers' padding byte is not set" %
+          transparent)
     log_text = run.stderr()
     names = {(interface, request) for interface, _, request, _ in requests(log_text)}
     check(("xdg_toplevel", "set_fullscreen") in names, "no xdg_toplevel.set_fullscreen in the protocol log")

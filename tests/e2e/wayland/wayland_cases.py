@@ -20,7 +20,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from wayland_support import (FULL_HD, Env, Leftovers, Process, car_moves, check, children_of, commits, log,  # noqa: E402
                              requests, scratch_folder, shm_buffer_sizes, still_part_differences, wait_for_scene,
                              wait_until)
-from e2e_common import NO_SERVER, run_main  # noqa: E402 - wayland_support put the shared folder on the path
+from deb_root import deb_file, dpkg, empty_root, files_under  # noqa: E402
+from e2e_common import NO_SERVER, needs, run_main  # noqa: E402 - wayland_support put the shared folder on the path
 
 PROTOCOL_LOG = {"WAYLAND_DEBUG": "client"}
 # Native runs get no X display: the program cannot fall back to X11 unseen.
@@ -398,6 +399,49 @@ def case_pointer(env):
         pointer.send(action)
         ended_within(run, 2, what)
         before.check_none()
+
+
+def case_signals(env):
+    """SIGTERM (how idle daemons and session managers end it), SIGINT and
+    SIGHUP each end a native --fullscreen run that is showing its scene with
+    0 and nothing on stderr, leaving nothing behind."""
+    env.start()
+    before = Leftovers(env)
+    for number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+        run = env.run("--fullscreen", "--seed", 3, extra_env=NATIVE, name="signal-%d" % number)
+        wait_until("the first frame committed", 20,
+                   lambda: any(damage for frames in commits(run.stderr()).values() for damage in frames))
+        run.end(number, seconds=2)
+        check(zelvato_lines(run) == [], "stderr after signal %d: %s" % (number, zelvato_lines(run)))
+    before.check_none()
+
+
+@needs(main_build_only=True)
+def case_deb_package(env):
+    """The Debian package: it depends on the Wayland client libraries;
+    installed with dpkg into a scratch root, the installed program, run from its installed path, draws natively on
+    Wayland (a layer surface, no X display to fall back to) the scene of
+    the installed pictures; a key ends it with 0; dpkg -r leaves nothing."""
+    deb = deb_file(env.build)
+    depends = subprocess.run(["dpkg-deb", "-f", deb, "Depends"], stdout=subprocess.PIPE, check=True,
+                             text=True).stdout
+    for needed in ("libwayland-client0", "libxkbcommon0"):
+        check(needed in depends, "Depends lacks %s: %s" % (needed, depends))
+    root = os.path.join(scratch_folder(env, "zelvato-wl-deb-", 0o755), "root")
+    admin = empty_root(root)
+    dpkg(root, "-i", deb)
+    program = os.path.join(root, "usr", "bin", "zelvato")
+    session = env.start()
+    before = Leftovers(env)
+    run = Process(env, [program, "--fullscreen", "--seed", 5], "installed", NATIVE)
+    wait_for_scene(env, "installed", [((0, 0), FULL_HD, 96)], 5)
+    check(layer_surfaces(run.stderr()) == [OVERLAY], "the installed program made no overlay layer surface")
+    session.key("a")
+    ended_within(run, 1, "a key")
+    check(zelvato_lines(run) == [], "stderr: %s" % zelvato_lines(run))
+    before.check_none()
+    dpkg(root, "-r", "zelvato")
+    check(files_under(root, admin) == [], "dpkg -r left files behind: %s" % files_under(root, admin))
 
 
 def case_xwayland_route(env):

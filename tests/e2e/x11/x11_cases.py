@@ -29,9 +29,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from x11_support import (CYAN, MAGENTA, SCREEN, Env, Failure, Host, Run, car_moves, car_top, check,  # noqa: E402
                          compare_still_parts, log, mean_difference_to_still, record, shm_segments_of,
                          still_part_differences, wait_for_still_parts, wait_until, window_shows)
+from deb_root import deb_file, dpkg, empty_root, files_under  # noqa: E402
 from e2e_common import needs, run_main, test_user, two_monitors, xvfb  # noqa: E402 - x11_support put the shared folder on the path
 
-VERSION_DEB = "zelvato_*_amd64.deb"
 
 
 # --- the cases -----------------------------------------------------------------
@@ -570,30 +570,10 @@ def case_bad_data(env):
     host.close()
 
 
-def deb_file(env):
-    debs = sorted(glob.glob(os.path.join(env.build, "dist", VERSION_DEB)))
-    check(debs, "no %s in %s/dist: the normal build makes it" % (VERSION_DEB, env.build))
-    return debs[-1]
 
 
-def dpkg(root, *args):
-    command = ["dpkg", "--root=" + root, "--force-depends", "--force-not-root", *args]
-    if os.geteuid() != 0:
-        command = ["fakeroot", *command]
-    result = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, timeout=120)
-    log("dpkg %s: %s" % (" ".join(args), result.stdout.strip()[-500:]))
-    check(result.returncode == 0, "dpkg %s failed" % " ".join(args))
-    return result.stdout
 
 
-def files_under(root, leave_out):
-    found = []
-    for dirpath, dirnames, filenames in os.walk(root):
-        for name in filenames + [d for d in dirnames if os.path.islink(os.path.join(dirpath, d))]:
-            path = os.path.join(dirpath, name)
-            if not path.startswith(leave_out):
-                found.append(os.path.relpath(path, root))
-    return sorted(found)
 
 
 @needs(main_build_only=True, lock="zelvato_x11_install")
@@ -601,7 +581,7 @@ def case_deb_package(env):
     """The Debian package: its dependencies; installed with dpkg into a scratch
     root (the machine stays as it was), the installed program runs from its
     installed path on the installed pictures; dpkg -r leaves nothing."""
-    deb = deb_file(env)
+    deb = deb_file(env.build)
     fields = subprocess.run(["dpkg-deb", "-f", deb, "Package", "Depends", "Recommends"], stdout=subprocess.PIPE,
                             check=True, text=True).stdout
     log(fields)
@@ -612,11 +592,7 @@ def case_deb_package(env):
     check("Recommends: xscreensaver" in fields, "the package does not recommend xscreensaver")
 
     root = os.path.join(env.work, "root")
-    admin = os.path.join(root, "var", "lib", "dpkg")
-    for sub in ("info", "updates", "triggers"):
-        os.makedirs(os.path.join(admin, sub), exist_ok=True)
-    for name in ("status", "available"):
-        open(os.path.join(admin, name), "w").close()
+    admin = empty_root(root)
     dpkg(root, "-i", deb)
     installed = files_under(root, admin)
     log("installed: %s" % installed)

@@ -23,12 +23,11 @@ struct SeatEvents {
     static const wl_pointer_listener pointer;
 };
 
-Seat::Seat(wl_seat* seat, wl_compositor* compositor, wl_shm* shm, InputHandler& handler, bool hide_cursor)
+Seat::Seat(wl_seat* seat, wl_compositor* compositor, wl_shm* shm, InputHandler& handler)
     : seat_(seat),
       compositor_(compositor),
       shm_(shm),
       handler_(handler),
-      hide_cursor_(hide_cursor),
       xkb_(xkb_context_new(XKB_CONTEXT_NO_FLAGS)) {
     wl_seat_add_listener(seat_, &SeatEvents::seat, this);
 }
@@ -92,6 +91,12 @@ void Seat::KeyPressed(std::uint32_t key) {
     handler_.Key(keyboard_focus_, sym);
 }
 
+void Seat::ShowCursor(bool show) {
+    if (hide_cursor_ == !show) return;
+    hide_cursor_ = !show;
+    if (pointer_ != nullptr && pointer_focus_ != nullptr) SetCursor(enter_serial_);
+}
+
 void Seat::SetCursor(std::uint32_t serial) {
     if (hide_cursor_) {
         wl_pointer_set_cursor(pointer_, serial, nullptr, 0, 0);
@@ -141,6 +146,7 @@ const wl_pointer_listener SeatEvents::pointer = {
     [](void* data, wl_pointer*, uint32_t serial, wl_surface* surface, wl_fixed_t x, wl_fixed_t y) {
         Seat& s = Of(data);
         s.pointer_focus_ = surface;
+        s.enter_serial_ = serial;
         s.pointer_x_ = wl_fixed_to_double(x);
         s.pointer_y_ = wl_fixed_to_double(y);
         s.SetCursor(serial);

@@ -1,8 +1,9 @@
 // The seat's keyboard (key symbols through xkbcommon, from the keymap the
 // compositor sends) and pointer (where it entered, moved and was pressed,
 // in the coordinates of the surface under it), handed to one input handler.
-// Over the screen saver's surfaces the cursor is hidden; elsewhere it is the
-// cursor theme's arrow (libwayland-cursor falls back to its own without one).
+// The cursor over the program's surfaces is the cursor theme's arrow
+// (libwayland-cursor falls back to its own without one), or none while the
+// screen saver hides it.
 #pragma once
 
 #include <cstdint>
@@ -35,10 +36,14 @@ class Seat {
 public:
     // seat: bound at version 5 or less; compositor and shm make the
     // cursor's surface and pictures.
-    Seat(wl_seat* seat, wl_compositor* compositor, wl_shm* shm, InputHandler& handler, bool hide_cursor);
+    Seat(wl_seat* seat, wl_compositor* compositor, wl_shm* shm, InputHandler& handler);
     ~Seat();
     Seat(const Seat&) = delete;
     Seat& operator=(const Seat&) = delete;
+
+    // Hides or shows the cursor over the program's surfaces: at once where
+    // the pointer is over one, else as it enters one.
+    void ShowCursor(bool show);
 
 private:
     friend struct SeatEvents;
@@ -51,7 +56,8 @@ private:
     wl_compositor* compositor_;
     wl_shm* shm_;
     InputHandler& handler_;
-    bool hide_cursor_;
+    bool hide_cursor_ = false;
+    std::uint32_t enter_serial_ = 0;  // the pointer's last enter, which set_cursor names
     wl_cursor_theme* cursor_theme_ = nullptr;
     wl_surface* cursor_surface_ = nullptr;
     wl_keyboard* keyboard_ = nullptr;

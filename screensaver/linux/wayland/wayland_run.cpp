@@ -23,6 +23,22 @@ namespace {
 using program::DrawMode;
 using program::InputRule;
 
+// The desktop around the screen saver on Wayland: the cursor, through the
+// seat (there may be none, or not yet). A layer surface has no taskbar
+// entry, and keys are read without an input method.
+class WaylandDesktop final : public DesktopShell {
+public:
+    explicit WaylandDesktop(const std::unique_ptr<Seat>& seat) : seat_(seat) {}
+    void HideTaskbarWindow() override {}
+    void ShowCursor(bool show) override {
+        if (seat_) seat_->ShowCursor(show);
+    }
+    void InputMethodOff() override {}
+
+private:
+    const std::unique_ptr<Seat>& seat_;
+};
+
 class WaylandRun final : public InputHandler {
 public:
     WaylandRun(WaylandDisplay& display, const program::ProgramSetup& setup)
@@ -50,8 +66,9 @@ private:
     DrawMode mode_;
     InputRule input_;
     posix::SignalWatch signals_;
-    NullDesktop desktop_;  // the seat hides the cursor over the screen saver
     std::unique_ptr<Seat> seat_;
+    WaylandDesktop full_screen_desktop_{seat_};
+    NullDesktop no_desktop_;
     std::vector<std::unique_ptr<SceneSurface>> surfaces_;
     bool ended_ = false;
 };
@@ -83,7 +100,11 @@ std::unique_ptr<program::View> WaylandRun::MakeView(int width, int height, int p
     // Only the screen saver ends on input; a window ends on its own keys.
     std::function<void()> end_on_input;
     if (input_ == InputRule::ScreenSaver) end_on_input = [this] { ended_ = true; };
-    return program::MakeView(PixelView{}, width, height, setup_.Scene(desktop_, pixels_per_inch),
+    // The screen saver hides the cursor while it runs; a window or the
+    // background leaves it be.
+    DesktopShell& desktop = mode_ == DrawMode::FullScreen ? static_cast<DesktopShell&>(full_screen_desktop_)
+                                                          : no_desktop_;
+    return program::MakeView(PixelView{}, width, height, setup_.Scene(desktop, pixels_per_inch),
                              std::move(end_on_input), setup_.options.show_frame_rate);
 }
 
@@ -119,8 +140,7 @@ int WaylandRun::Run() {
         throw WaylandFailure("the Wayland compositor offers neither wlr-layer-shell nor xdg-shell");
     }
     if (wl_seat* seat = display_.BindSeat()) {
-        seat_ = std::make_unique<Seat>(seat, display_.Compositor(), display_.Shm(), *this,
-                                       input_ == InputRule::ScreenSaver);
+        seat_ = std::make_unique<Seat>(seat, display_.Compositor(), display_.Shm(), *this);
     }
     Outputs& outputs = display_.AllOutputs();
     if (covers) {

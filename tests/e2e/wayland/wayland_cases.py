@@ -379,7 +379,7 @@ def case_pointer(env):
     """The pointer through wlroots' virtual pointer: the first position over
     the scene ends nothing, a movement of one pixel from it ends the run
     with 0; in a new run, a press of the right button over the backdrop
-    ends it with 0. Each run starts with the pointer in the lower right
+    ends it with 0. The cursor is hidden over the scene. Each run starts with the pointer in the lower right
     corner, outside the parts compared (sway draws its cursor there until
     the pointer enters the scene, which hides it)."""
     env.start()
@@ -396,6 +396,8 @@ def case_pointer(env):
         check(run.alive(), "the pointer's first position over the scene ended the run")
         entered = [line for line in run.stderr().splitlines() if "wl_pointer@" in line and ".enter(" in line]
         check(entered, "the scene's surface got no wl_pointer.enter: the pointer does not reach it")
+        hidden = [line for line in run.stderr().splitlines() if ".set_cursor(" in line and ", nil, 0, 0)" in line]
+        check(hidden, "the cursor was not hidden over the scene (no set_cursor without a surface)")
         pointer.send(action)
         ended_within(run, 2, what)
         before.check_none()

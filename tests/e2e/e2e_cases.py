@@ -68,9 +68,18 @@ class Env(ScreenShots):
         return "Z:" + os.path.abspath(path).replace("/", "\\")
 
     def probe(self, *args, timeout=120):
-        """Runs zelvato-probe; returns its exit status and its key=value lines."""
-        result = subprocess.run(["wine", self.probe_exe, *[str(a) for a in args]], stdout=subprocess.PIPE,
-                                stderr=subprocess.DEVNULL, timeout=timeout)
+        """Runs zelvato-probe; returns its exit status and its key=value lines.
+        The probe prints a line whatever it finds; a run that printed nothing
+        and failed never started (wine lost its prefix's server as that ended
+        after the previous program), and is run once more."""
+        for attempt in (1, 2):
+            result = subprocess.run(["wine", self.probe_exe, *[str(a) for a in args]], stdout=subprocess.PIPE,
+                                    stderr=subprocess.DEVNULL, timeout=timeout)
+            if result.returncode == 0 or result.stdout.strip() or attempt == 2:
+                break
+            log("probe %s -> %d with nothing printed: the probe did not start; once more" %
+                (" ".join(str(a) for a in args), result.returncode))
+            time.sleep(1)
         values = {}
         for line in result.stdout.decode("utf-8", "replace").splitlines():
             key, sep, value = line.partition("=")

@@ -62,7 +62,7 @@ void Outputs::SetXdgOutputManager(zxdg_output_manager_v1* manager) {
     for (auto& o : outputs_) WatchXdg(*o);
 }
 
-void Outputs::Add(wl_output* output, std::uint32_t global, std::uint32_t) {
+void Outputs::Add(wl_output* output, std::uint32_t global) {
     auto entry = std::make_unique<Output>();
     entry->global = global;
     entry->output = output;

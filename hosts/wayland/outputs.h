@@ -47,8 +47,8 @@ public:
 
     // The manager of xdg-output, owned from now on.
     void SetXdgOutputManager(zxdg_output_manager_v1* manager);
-    // A wl_output global, bound at `version`.
-    void Add(wl_output* output, std::uint32_t global, std::uint32_t version);
+    // A wl_output global, bound.
+    void Add(wl_output* output, std::uint32_t global);
     // A global removed: true when it was an output.
     bool Remove(std::uint32_t global);
 

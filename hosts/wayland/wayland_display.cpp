@@ -105,8 +105,7 @@ void WaylandDisplay::Global(std::uint32_t name, const char* interface, std::uint
     } else if (which == wl_seat_interface.name && !seat_global_) {
         seat_global_.emplace(name, version);
     } else if (which == wl_output_interface.name) {
-        outputs_->Add(Bind<wl_output>(registry_, name, &wl_output_interface, version, kOutputVersion), name,
-                     std::min(version, kOutputVersion));
+        outputs_->Add(Bind<wl_output>(registry_, name, &wl_output_interface, version, kOutputVersion), name);
     } else if (which == xdg_wm_base_interface.name) {
         wm_base_ = Bind<xdg_wm_base>(registry_, name, &xdg_wm_base_interface, version, kWmBaseVersion);
         xdg_wm_base_add_listener(wm_base_, &kWmBaseListener, nullptr);

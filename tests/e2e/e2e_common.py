@@ -13,6 +13,7 @@ calls `HARNESS NAME --work DIR --source DIR OPTIONS...`."""
 import argparse
 import os
 import pwd
+import signal
 import subprocess
 import sys
 import time
@@ -80,6 +81,70 @@ def run_case(name, case, env, finish):
         env.close_screen()
     log("PASS " + name)
     return 0
+
+
+# --- the programs a case runs ---------------------------------------------------
+
+class LoggedRun:
+    """A program a case started, its stdout and stderr kept in the files
+    NAME.stdout and NAME.stderr of the case's work folder."""
+
+    def __init__(self, work, name, args, environment, **popen):
+        self.name = name
+        self.args = [str(a) for a in args]
+        self.err_path = os.path.join(work, name + ".stderr")
+        self.out_path = os.path.join(work, name + ".stdout")
+        with open(self.err_path, "wb") as err, open(self.out_path, "wb") as out:
+            self.proc = subprocess.Popen(self.args, stdout=out, stderr=err, env=environment, **popen)
+
+    @property
+    def pid(self):
+        return self.proc.pid
+
+    def alive(self):
+        return self.proc.poll() is None
+
+    def wait(self, seconds):
+        try:
+            return self.proc.wait(timeout=seconds)
+        except subprocess.TimeoutExpired:
+            return None
+
+    def stderr(self):
+        with open(self.err_path, "rb") as f:
+            return f.read().decode("utf-8", "replace")
+
+    def stdout(self):
+        with open(self.out_path, "rb") as f:
+            return f.read().decode("utf-8", "replace")
+
+    def send(self, number):
+        self.proc.send_signal(number)
+
+    def end(self, number=signal.SIGTERM, seconds=10):
+        """Sends the signal; the program must end with 0 within `seconds`."""
+        self.send(number)
+        rc = self.wait(seconds)
+        check(rc == 0, "%s ended with %s after signal %d, not 0; stderr: %s" % (self.name, rc, number,
+                                                                                 self.stderr()[-2000:]))
+
+
+def cmdline(pid):
+    """A process's arguments; none when it is gone."""
+    try:
+        with open("/proc/%d/cmdline" % pid, "rb") as f:
+            return [a.decode(errors="replace") for a in f.read().split(b"\0") if a]
+    except OSError:
+        return []
+
+
+def running(pid):
+    """Whether the process exists and is not a zombie."""
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return f.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except OSError:
+        return False
 
 
 # --- what a case needs around it ------------------------------------------------

@@ -179,7 +179,7 @@ std::optional<std::int64_t> SceneSurface::NextDeadline() const {
 void SceneSurface::Update(std::int64_t now) {
     if (!view_ || closed_) return;
     presenter_->Changed(view_->Update(now));
-    if (view_) presenter_->Present(view_->Pixels());
+    presenter_->Present(view_->Pixels());
 }
 
 void SceneSurface::KeyDown() {

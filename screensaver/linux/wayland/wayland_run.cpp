@@ -47,6 +47,13 @@ public:
           mode_(setup.options.mode),
           input_(program::InputRuleFor(mode_)),
           signals_({SIGTERM, SIGINT, SIGHUP}) {}
+    // The outputs' notices name this run: they stop with it, however it ended.
+    ~WaylandRun() override {
+        display_.AllOutputs().on_ready = nullptr;
+        display_.AllOutputs().on_gone = nullptr;
+    }
+    WaylandRun(const WaylandRun&) = delete;
+    WaylandRun& operator=(const WaylandRun&) = delete;
 
     int Run();
 
@@ -178,8 +185,6 @@ int WaylandRun::Run() {
         display_.Flush();
         if (const auto end = Wait()) return *end;
     }
-    outputs.on_ready = nullptr;
-    outputs.on_gone = nullptr;
     return 0;
 }
 

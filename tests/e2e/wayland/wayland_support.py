@@ -23,7 +23,7 @@ from PIL import Image
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(here, ".."))
 sys.path.insert(0, os.path.join(here, "..", "x11"))
-from e2e_common import check, log, test_user  # noqa: E402
+from e2e_common import LoggedRun, check, cmdline, log, running, test_user  # noqa: E402
 from x11_support import is_lime, still_regions, wait_until  # noqa: E402 - one home for the still parts and the car
 
 FULL_HD = (1920, 1080)
@@ -72,16 +72,12 @@ def scratch_folder(env, prefix, mode, owner=None):
     return path
 
 
-class Process:
+class Process(LoggedRun):
     """A program run as the user against the case's compositor, its stdout
     and stderr kept in files of the work folder."""
 
     def __init__(self, env, args, name, extra_env=None, stdin=None):
         self.env = env
-        self.name = name
-        self.err_path = os.path.join(env.work, name + ".stderr")
-        self.out_path = os.path.join(env.work, name + ".stdout")
-        self.args = [str(a) for a in args]
         environment = env.session.environment() if env.session else env.base_environment()
         for key, value in (extra_env or {}).items():
             if value is None:
@@ -89,38 +85,9 @@ class Process:
             else:
                 environment[key] = value
         log("start %s%s" % (" ".join("%s=%s" % kv for kv in (extra_env or {}).items() if kv[1] is not None),
-                            " " + " ".join(self.args)))
-        with open(self.err_path, "wb") as err, open(self.out_path, "wb") as out:
-            self.proc = subprocess.Popen(self.args, stdin=stdin, stdout=out, stderr=err, env=environment,
-                                         cwd="/", **env.user.popen_options())
+                            " " + " ".join(str(a) for a in args)))
+        super().__init__(env.work, name, args, environment, stdin=stdin, cwd="/", **env.user.popen_options())
         env.processes.append(self)
-
-    @property
-    def pid(self):
-        return self.proc.pid
-
-    def alive(self):
-        return self.proc.poll() is None
-
-    def wait(self, seconds):
-        try:
-            return self.proc.wait(timeout=seconds)
-        except subprocess.TimeoutExpired:
-            return None
-
-    def stderr(self):
-        with open(self.err_path, "rb") as f:
-            return f.read().decode("utf-8", "replace")
-
-    def stdout(self):
-        with open(self.out_path, "rb") as f:
-            return f.read().decode("utf-8", "replace")
-
-    def end(self, number=signal.SIGTERM, seconds=10):
-        self.proc.send_signal(number)
-        rc = self.wait(seconds)
-        check(rc == 0, "%s ended with %s after signal %d, not 0; stderr: %s" % (self.name, rc, number,
-                                                                                 self.stderr()[-2000:]))
 
     def stop(self):
         """Ends it whatever it is doing (the case's end)."""
@@ -309,22 +276,6 @@ def children_of(pid):
     except OSError:
         pass
     return found
-
-
-def cmdline(pid):
-    try:
-        with open("/proc/%d/cmdline" % pid, "rb") as f:
-            return [a.decode(errors="replace") for a in f.read().split(b"\0") if a]
-    except OSError:
-        return []
-
-
-def running(pid):
-    try:
-        with open("/proc/%d/stat" % pid) as f:
-            return f.read().rsplit(")", 1)[1].split()[0] != "Z"
-    except OSError:
-        return False
 
 
 class Env:

@@ -26,11 +26,11 @@ import time
 import numpy as np
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from x11_support import (CYAN, MAGENTA, SCREEN, Env, Failure, Host, Run, car_moves, car_top, check,  # noqa: E402
+from x11_support import (CYAN, MAGENTA, SCREEN, Env, Host, Run, car_moves, car_top, check,  # noqa: E402
                          compare_still_parts, log, mean_difference_to_still, record, shm_segments_of,
                          still_part_differences, wait_for_still_parts, wait_until, window_shows)
 from deb_root import deb_file, dpkg, empty_root, files_under  # noqa: E402
-from e2e_common import needs, run_main, test_user, two_monitors, xvfb  # noqa: E402 - x11_support put the shared folder on the path
+from e2e_common import cmdline, needs, run_main, running, test_user, two_monitors, xvfb  # noqa: E402 - x11_support put the shared folder on the path
 
 
 
@@ -736,27 +736,8 @@ def check_frame_rate_corner(env, pixels, corner):
 
 
 def pids_of(program):
-    found = []
-    for entry in os.listdir("/proc"):
-        if entry.isdigit():
-            try:
-                with open("/proc/%s/cmdline" % entry, "rb") as f:
-                    args = f.read().split(b"\0")
-                with open("/proc/%s/stat" % entry) as f:
-                    state = f.read().rsplit(")", 1)[1].split()[0]
-            except OSError:
-                continue
-            if args and args[0].decode(errors="replace") == program and state != "Z":
-                found.append(int(entry))
-    return found
-
-
-def running(pid):
-    try:
-        with open("/proc/%d/stat" % pid) as f:
-            return f.read().rsplit(")", 1)[1].split()[0] != "Z"
-    except OSError:
-        return False
+    return [int(entry) for entry in os.listdir("/proc")
+            if entry.isdigit() and cmdline(int(entry))[:1] == [program] and running(int(entry))]
 
 
 def proc_user(pid):

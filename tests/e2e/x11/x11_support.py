@@ -4,7 +4,6 @@ server is sent (the RECORD extension), and zelvato-lab's layout and render of
 the same scene, whose still parts the screen must equal pixel for pixel."""
 
 import os
-import signal
 import subprocess
 import sys
 import time
@@ -14,7 +13,7 @@ from PIL import Image
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import xscreen  # noqa: E402, F401 - the ScreenShots' screen
-from e2e_common import Failure, ScreenShots, check, log  # noqa: E402, F401 - the cases import them from here
+from e2e_common import Failure, LoggedRun, ScreenShots, check, log  # noqa: E402, F401 - the cases import them from here
 
 SCREEN = (1280, 1024)
 
@@ -31,49 +30,21 @@ def wait_until(what, seconds, test, step=0.1):
         time.sleep(step)
 
 
-class Run:
-    """One zelvato process, its stderr kept in a file."""
+class Run(LoggedRun):
+    """One zelvato process (or `program`), its output kept in files."""
 
     def __init__(self, env, args, extra_env=None, name=None, program=None):
-        self.name = name or "zelvato-%d" % len(env.runs)
-        self.err_path = os.path.join(env.work, self.name + ".stderr")
-        self.out_path = os.path.join(env.work, self.name + ".stdout")
         environment = dict(os.environ)
         # A value of None leaves the variable out.
-        for name, value in (extra_env or {}).items():
+        for variable, value in (extra_env or {}).items():
             if value is None:
-                environment.pop(name, None)
+                environment.pop(variable, None)
             else:
-                environment[name] = value
-        self.args = [program or env.zelvato, *[str(a) for a in args]]
-        log("start " + " ".join(self.args))
-        with open(self.err_path, "wb") as err, open(self.out_path, "wb") as out:
-            self.proc = subprocess.Popen(self.args, stdout=out, stderr=err, env=environment)
+                environment[variable] = value
+        command = [program or env.zelvato, *args]
+        log("start " + " ".join(str(a) for a in command))
+        super().__init__(env.work, name or "zelvato-%d" % len(env.runs), command, environment)
         env.runs.append(self)
-
-    @property
-    def pid(self):
-        return self.proc.pid
-
-    def alive(self):
-        return self.proc.poll() is None
-
-    def wait(self, seconds):
-        try:
-            return self.proc.wait(timeout=seconds)
-        except subprocess.TimeoutExpired:
-            return None
-
-    def stderr(self):
-        with open(self.err_path, "rb") as f:
-            return f.read().decode("utf-8", "replace")
-
-    def stdout(self):
-        with open(self.out_path, "rb") as f:
-            return f.read().decode("utf-8", "replace")
-
-    def send(self, number):
-        self.proc.send_signal(number)
 
     def maps(self):
         try:
@@ -81,11 +52,6 @@ class Run:
                 return f.read()
         except OSError:
             return ""
-
-    def end(self, number=signal.SIGTERM, seconds=10):
-        self.send(number)
-        rc = self.wait(seconds)
-        check(rc == 0, "%s ended with %s after signal %d, not 0; stderr: %s" % (self.name, rc, number, self.stderr()))
 
 
 def shm_segments_of(pid):

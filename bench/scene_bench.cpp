@@ -115,14 +115,22 @@ void BM_StartUp(benchmark::State& state) {
 }
 BENCHMARK(BM_StartUp)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
 
-// Choosing the density the scene is laid out for: the worst case tries every
+// Choosing the density the scene is laid out for: the worst cases try every
 // density from the screen's own down to the one that fits (288 to 124 on a
-// 1080-line screen).
+// 1080-line screen; 96 down to 17 on a 160-pixel-wide tile).
 void BM_SceneDensity(benchmark::State& state) {
-    const Screen screen{1920, static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
+    const Screen screen{static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                        static_cast<int>(state.range(2))};
     for (auto _ : state) benchmark::DoNotOptimize(SceneDensity(screen));
 }
-BENCHMARK(BM_SceneDensity)->Args({1080, 96})->Args({1080, 144})->Args({1080, 288})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SceneDensity)
+    ->Args({1920, 1080, 96})
+    ->Args({1920, 1080, 144})
+    ->Args({1920, 1080, 288})
+    ->Args({1080, 1920, 96})
+    ->Args({1170, 2532, 288})
+    ->Args({160, 1080, 96})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace zelvato

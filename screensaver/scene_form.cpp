@@ -1,5 +1,7 @@
 #include "screensaver/scene_form.h"
 
+#include <algorithm>
+
 #include "screensaver/stored_pictures.h"
 #include "toolkit/rounding.h"
 
@@ -11,6 +13,13 @@ namespace {
 // laid out for is chosen so that both stand within the screen.
 constexpr Rect kImgOkujoDesign{272, 8, 100, 100};
 constexpr Rect kImgKanbanDesign{408, 16, 450, 103};
+// The building's design width: the density is also chosen so that the
+// building stands within the screen's width.
+constexpr int kImgHaikeiDesignWidth = 620;
+// The lowest density the scene is laid out at, however narrow the screen:
+// below it the car's step (ScaleDesign(5)) rounds to 0 pixels on a short
+// screen and the car would never move.
+constexpr int kLowestSceneDensity = 10;
 
 // The roof line. PlaceDesignedComponents places the building, the figure and
 // the signboard with these, and SceneDensity tries densities with them.
@@ -28,6 +37,24 @@ bool RoofWithinScreen(int screen_height, int ppi) {
     const int figure_height = scale.ScaleByHeight(MulDiv(kImgOkujoDesign.height, ppi, 96));
     const int signboard_height = scale.ScaleByHeight(MulDiv(kImgKanbanDesign.height, ppi, 96));
     return FigureTop(scale, building_top, figure_height) >= 0 && SignboardTop(building_top, signboard_height) >= 0;
+}
+
+// Whether the building stands within the screen's width when the scene is
+// laid out at `ppi`. The building is centred, so when it is no wider than the
+// screen its Left is >= 0 and its right edge <= the width, and everything
+// placed at offsets from its Left (the rooftop figure, the shaft, the car,
+// the call buttons) lies within the screen too.
+bool BuildingWithinWidth(const Screen& screen, int ppi) {
+    return SceneScale::For(screen.height, ppi).ScaleDesign(kImgHaikeiDesignWidth) <= screen.width;
+}
+
+// The largest density from `ppi` down to `lowest` at which `fits`, else `lowest`.
+template <typename Fits>
+int LargestDensityThatFits(int ppi, int lowest, Fits fits) {
+    for (int d = ppi; d > lowest; --d) {
+        if (fits(d)) return d;
+    }
+    return lowest;
 }
 
 TFont SceneFont(int height, bool bold, Pixel color) {
@@ -157,7 +184,7 @@ void TElevatorScrForm::PlaceDesignedComponents(const Screen& screen) {
     elv_step_ = scale_.ScaleDesign(5);
 
     ImgHaikei->SetHeight(scale_.ScaleDesign(515));
-    ImgHaikei->SetWidth(scale_.ScaleDesign(620));
+    ImgHaikei->SetWidth(scale_.ScaleDesign(kImgHaikeiDesignWidth));
     ImgHaikei->SetLeft((Width() - ImgHaikei->Width()) / 2);  // C++ division truncates toward zero
     ImgHaikei->SetTop(BuildingTop(scale_, ClientHeight()));
 
@@ -192,11 +219,16 @@ void TElevatorScrForm::PlaceDesignedComponents(const Screen& screen) {
 
 int SceneDensity(const Screen& screen) {
     const int ppi = screen.pixels_per_inch;
-    if (ppi <= 96 || RoofWithinScreen(screen.height, ppi)) return ppi;
-    for (int d = ppi - 1; d > 96; --d) {
-        if (RoofWithinScreen(screen.height, d)) return d;
-    }
-    return 96;
+    // The roof first: a lower density only, never below 96, which is how the
+    // scene is designed (a short screen keeps it and its roof above the top).
+    const int roof_fits =
+        ppi <= 96 ? ppi : LargestDensityThatFits(ppi, 96, [&](int d) { return RoofWithinScreen(screen.height, d); });
+    // Then the width, on screens narrower than the building (portrait, tiles):
+    // lower still, below 96 if need be, so that the shaft and the car are on
+    // screen. A lower density only moves the roof down the screen, so the
+    // roof rule still holds wherever it held.
+    return LargestDensityThatFits(roof_fits, std::min(roof_fits, kLowestSceneDensity),
+                                  [&](int d) { return BuildingWithinWidth(screen, d); });
 }
 
 std::unique_ptr<TElevatorScrForm> LoadSceneForm(const FontEngine& fonts, TimerScheduler& timers, const Screen& screen) {

@@ -165,6 +165,9 @@ private:
 // scene laid out at it would put the signboard or the rooftop figure above the
 // top of the screen (high densities on screens of common heights); then the
 // largest density below it, down to 96, at which both stand within the screen.
+// If the building is then wider than the screen (portrait screens, phones,
+// narrow windows), the largest lower density at which it stands within the
+// screen's width, down to 10.
 int SceneDensity(const Screen& screen);
 
 // Loads the scene form for a screen as the application does: design bounds,

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <ostream>
 #include <string>
 
@@ -77,6 +78,16 @@ INSTANTIATE_TEST_SUITE_P(
                     R(675, 273, 703, 161), {1192, 1067, 942, 817, 692, 567}}),
     [](const auto& info) { return std::to_string(info.param.width) + "x" + std::to_string(info.param.height); });
 
+// The form laid out at exactly `ppi`, with no choice of density: how the
+// scene was laid out before densities were fitted to the screen.
+std::unique_ptr<TElevatorScrForm> LoadAtDensity(const FontEngine& fonts, TimerScheduler& timers, Screen screen,
+                                                int ppi) {
+    auto form = std::make_unique<TElevatorScrForm>(fonts, timers);
+    form->ScaleForDensity(ppi);
+    form->FormCreate(screen);
+    return form;
+}
+
 TEST(SceneScaleEdges, HeightFactorAtTheBoundaries) {
     struct Case {
         int height;
@@ -89,11 +100,15 @@ TEST(SceneScaleEdges, HeightFactorAtTheBoundaries) {
 }
 
 TEST(SceneScaleEdges, NarrowScreenTruncatesNegativeLeftTowardZero) {
-    Loaded l(Screen{768, 1024, 96});
-    EXPECT_EQ(l.form->ImgHaikei->Width(), 827);
-    EXPECT_EQ(l.form->ImgHaikei->Left(), -29);
-    EXPECT_EQ(l.form->ImgElv->Left(), 2);
-    EXPECT_EQ(l.form->BitBtn1->Left(), 142);
+    // FormCreate itself at 96 dpi; the scene as loaded picks a density at
+    // which this building fits (SceneWidthFit).
+    testing::FixedMetricFonts fonts;
+    TimerScheduler timers;
+    const auto form = LoadAtDensity(fonts, timers, Screen{768, 1024, 96}, 96);
+    EXPECT_EQ(form->ImgHaikei->Width(), 827);
+    EXPECT_EQ(form->ImgHaikei->Left(), -29);
+    EXPECT_EQ(form->ImgElv->Left(), 2);
+    EXPECT_EQ(form->BitBtn1->Left(), 142);
 }
 
 TEST(SceneScaleEdges, HighDensityScalesDesignLengthsAndLoadedComponents) {
@@ -120,15 +135,6 @@ TEST(SceneScaleEdges, CreditLineEndsFivePixelsFromTheCorner) {
     EXPECT_EQ(label.Top() + label.Height(), 1080 - 5);
 }
 
-// The form laid out at exactly `ppi`, with no choice of density: how the
-// scene was laid out before densities were fitted to the screen.
-std::unique_ptr<TElevatorScrForm> LoadAtDensity(const FontEngine& fonts, TimerScheduler& timers, Screen screen,
-                                                int ppi) {
-    auto form = std::make_unique<TElevatorScrForm>(fonts, timers);
-    form->ScaleForDensity(ppi);
-    form->FormCreate(screen);
-    return form;
-}
 
 struct DensityRow {
     Screen screen;
@@ -213,6 +219,131 @@ TEST(SceneDensityFit, RoofStandsWithinEveryScreenAndFittingLayoutsAreUnchanged) 
             }
         }
     }
+}
+
+// Where the scene stands across a screen narrower than its building: the
+// parts named are those that must be seen for the scene to be about an
+// elevator.
+struct Across {
+    int figure_left, shaft_left, car_left, building_right;
+};
+
+Across AcrossOf(const TElevatorScrForm& form) {
+    const Rect building = form.ImgHaikei->Bounds();
+    // The shaft's left edge line starts 18 design pixels into the picture.
+    const int shaft_left = form.Scale().OffsetFrom(building.left, 18);
+    return Across{form.ImgOkujo->Left(), shaft_left, form.ImgElv->Left(), building.Right()};
+}
+
+void ExpectWithinWidth(const TElevatorScrForm& form, int width) {
+    const Across a = AcrossOf(form);
+    EXPECT_GE(a.figure_left, 0) << "the rooftop figure is cut off";
+    EXPECT_GE(a.shaft_left, 0) << "the shaft is cut off";
+    EXPECT_GE(a.car_left, 0) << "the car is cut off";
+    EXPECT_LE(a.building_right, width) << "the building's right part is cut off";
+    EXPECT_LE(form.ImgElv->Bounds().Right(), width);
+}
+
+// The car's face at floor f: its bounds standing on that floor line.
+Rect CarAt(const TElevatorScrForm& form, int floor) {
+    const Rect car = form.ImgElv->Bounds();
+    return Rect{car.left, form.FloorTop()[floor] - car.height, car.width, car.height};
+}
+
+struct ShapeRow {
+    Screen screen;
+    int density;  // the density the scene is laid out for
+    bool roof_on_screen;
+};
+
+void PrintTo(const ShapeRow& row, std::ostream* os) {
+    *os << row.screen.width << "x" << row.screen.height << "@" << row.screen.pixels_per_inch;
+}
+
+class SceneWidthFit : public ::testing::TestWithParam<ShapeRow> {};
+
+TEST_P(SceneWidthFit, TheWholeBuildingStandsWithinTheScreen) {
+    const ShapeRow& row = GetParam();
+    const Screen& screen = row.screen;
+    ASSERT_EQ(SceneDensity(screen), row.density);
+    Loaded l(screen);
+    const auto& f = *l.form;
+    EXPECT_EQ(f.PixelsPerInch(), row.density);
+    ExpectWithinWidth(f, screen.width);
+    // Largest: one density more puts the building beyond the screen's width.
+    TimerScheduler timers;
+    const auto over = LoadAtDensity(l.fonts, timers, screen, row.density + 1);
+    EXPECT_GT(over->ImgHaikei->Bounds().Right(), screen.width);
+    // Placed as before, only smaller: centred across, the backdrop the whole
+    // screen, and standing on the bottom edge as it does at every size.
+    const Rect building = f.ImgHaikei->Bounds();
+    EXPECT_EQ(building.left, (screen.width - building.width) / 2);
+    EXPECT_EQ(building.top, screen.height - f.Scale().ScaleDesign(490));
+    EXPECT_EQ(f.ImgBillding->Bounds(), R(0, 0, screen.width, screen.height));
+    EXPECT_GE(f.ElvStep(), 1) << "the car would never move";
+    if (row.roof_on_screen) {
+        EXPECT_GE(f.ImgKanban->Top(), 0);
+        EXPECT_GE(f.ImgOkujo->Top(), 0);
+    }
+    // The car's face whole at the top floor and in the basement.
+    const Rect on_screen{0, 0, screen.width, screen.height};
+    for (const int floor : {0, 5}) {
+        if (floor == 5 && !row.roof_on_screen) continue;  // a screen too short for the design
+        EXPECT_EQ(Intersect(CarAt(f, floor), on_screen), CarAt(f, floor)) << "the car at floor " << floor;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, SceneWidthFit,
+    ::testing::Values(ShapeRow{{1080, 1920, 96}, 66, true},   // a monitor turned to portrait
+                      ShapeRow{{1200, 1920, 144}, 74, true},  // a portrait tablet
+                      ShapeRow{{1170, 2532, 288}, 54, true},  // a phone held upright
+                      ShapeRow{{800, 1280, 96}, 74, true},
+                      ShapeRow{{390, 844, 96}, 55, true},
+                      ShapeRow{{390, 844, 288}, 55, true},
+                      ShapeRow{{320, 240, 96}, 49, false},  // the roof above the screen by design
+                      ShapeRow{{160, 1080, 96}, 17, true},  // a tiled window
+                      ShapeRow{{1440, 2560, 192}, 66, true},
+                      ShapeRow{{768, 1024, 96}, 89, true},
+                      ShapeRow{{600, 800, 96}, 89, true}),
+    [](const auto& info) {
+        const Screen& s = info.param.screen;
+        return std::to_string(s.width) + "x" + std::to_string(s.height) + "at" + std::to_string(s.pixels_per_inch);
+    });
+
+// Over a grid of screens of every shape and density: wherever the building
+// and its roof already stood within the screen, the layout is the same
+// control for control; everywhere the building stands within the width.
+TEST(SceneWidthFit, LayoutsThatFittedAreUnchangedAndEveryOtherFitsTheWidth) {
+    testing::FixedMetricFonts fonts;
+    int changed = 0;
+    for (int width = 320; width <= 3840; width += 320) {
+        for (int height = 240; height <= 2160; height += 240) {
+            for (const int ppi : {96, 144, 192, 288}) {
+                const Screen screen{width, height, ppi};
+                SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height) + "@" + std::to_string(ppi));
+                TimerScheduler timers;
+                const auto form = LoadSceneForm(fonts, timers, screen);
+                ExpectWithinWidth(*form, width);
+                // The layout as it was with the roof fit alone: on a screen
+                // wide enough for any building only the roof picks a density.
+                TimerScheduler roof_timers;
+                const int roof_density =
+                    ppi == 96 ? 96 : SceneDensity(Screen{std::numeric_limits<int>::max() / 2, height, ppi});
+                const auto roof_only = LoadAtDensity(fonts, roof_timers, screen, roof_density);
+                const bool fitted = roof_only->ImgHaikei->Left() >= 0 &&
+                                    roof_only->ImgHaikei->Bounds().Right() <= width &&
+                                    roof_only->ImgKanban->Top() >= 0 && roof_only->ImgOkujo->Top() >= 0;
+                if (fitted) {
+                    EXPECT_EQ(Snapshot(*form), Snapshot(*roof_only));
+                } else {
+                    changed += Snapshot(*form) != Snapshot(*roof_only);
+                }
+                if (HasFailure()) return;
+            }
+        }
+    }
+    EXPECT_GT(changed, 0);
 }
 
 struct ButtonRow {

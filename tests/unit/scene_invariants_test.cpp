@@ -413,6 +413,9 @@ INSTANTIATE_TEST_SUITE_P(
                       RunRow{"Screen1280x1024", Screen{1280, 1024, 96}, 4, false, {}, {}},
                       RunRow{"Screen1920x1200", Screen{1920, 1200, 96}, 5, false, {}, {}},
                       RunRow{"Screen1280x960At120Dpi", Screen{1280, 960, 120}, 6, false, {}, {}},
+                      // Narrower than the building: laid out at 66 and 17 dpi.
+                      RunRow{"Portrait1080x1920", Screen{1080, 1920, 96}, 8, true, {}, {}},
+                      RunRow{"Tile160x1080", Screen{160, 1080, 96}, 9, true, {}, {}},
                       // Broken data: one sprite picture missing, two photographs
                       // damaged or gone.
                       RunRow{"BrokenPictures", Screen{1024, 768, 96}, 7, true, {{4}, {3}}, {1}}),

@@ -9,6 +9,7 @@ full screen, a resize, a hidden page and a corrupt picture in its data.
 Each case starts its own static server (127.0.0.1, a free port) and browser."""
 
 import base64
+import io
 import os
 import re
 import shutil
@@ -20,7 +21,7 @@ import numpy as np
 from PIL import Image
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e", "x11"))
-from x11_support import still_regions  # noqa: E402 - the one rule for the scene's still parts
+from x11_support import car_face_whole, still_regions  # noqa: E402 - the one rule for the scene's still parts
 from e2e_common import Failure, check, log  # noqa: E402 - x11_support put the shared folder on the path
 
 SEED = 7
@@ -63,7 +64,9 @@ def wait_until(what, seconds, test, step=0.1):
 class Page:
     """One static server of a dist folder and one headless Chromium on it."""
 
-    def __init__(self, env, dist, width=1024, height=900, scale=1):
+    def __init__(self, env, dist, width=1024, height=900, scale=1, phone=None):
+        """phone: (width, height, ratio) of a phone's screen that Chromium
+        emulates (mobile viewport, touch), in place of a desktop window."""
         from selenium import webdriver
         from selenium.webdriver.chrome.service import Service
         self.server = subprocess.Popen(
@@ -80,6 +83,10 @@ class Page:
                 options.add_argument(arg)
             self.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
             self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": PUT_WATCH})
+            if phone:
+                self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                    "width": phone[0], "height": phone[1], "deviceScaleFactor": phone[2], "mobile": True})
+                self.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True})
             self.driver.get("http://127.0.0.1:%d/index.html?seed=%d" % (port, SEED))
             wait_until("the page's first frame", 30, lambda: self.js("return window.zelvatoPuts.length") > 0)
         except BaseException:
@@ -236,6 +243,27 @@ def case_density_2(env):
         page.close()
 
 
+def case_phone(env):
+    """A phone held upright (390x844 CSS pixels at ratio 3, Chromium's mobile
+    emulation): the canvas is the screen's 1170x2532 device pixels, equal to
+    zelvato-lab's render of that screen, and the screenshot shows the car's
+    whole face where the layout puts it: the building stands within the
+    width, not cut off at its left with the shaft."""
+    page = Page(env, env.dist, phone=(390, 844, 3))
+    try:
+        width, height = compare_first_frame(env, page, 288)
+        check((width, height) == (1170, 2532), "the canvas is %dx%d on a 390x844 screen at ratio 3" % (width, height))
+        shot = np.asarray(Image.open(io.BytesIO(page.driver.get_screenshot_as_png())).convert("RGB"))
+        Image.fromarray(shot).save(os.path.join(env.work, "phone-screenshot.png"))
+        check(shot.shape[:2] == (height, width), "the screenshot is %s" % (shot.shape,))
+        layout = env.layout("%dx%d@288" % (width, height))
+        top = car_face_whole(shot, layout)
+        log("the car's face shows whole at x = %d..%d, from y = %d" % (
+            layout["ImgElv"][0], layout["ImgElv"][0] + layout["ImgElv"][2], top))
+    finally:
+        page.close()
+
+
 def start_saver(page):
     """A click: full screen, the run watched."""
     width, height = page.css_size()
@@ -375,6 +403,7 @@ def case_corrupt_picture(env):
 CASES = {
     "still_parts": case_still_parts,
     "density_2": case_density_2,
+    "phone": case_phone,
     "input_rules": case_input_rules,
     "resize": case_resize,
     "hidden": case_hidden,

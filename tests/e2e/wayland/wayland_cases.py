@@ -20,6 +20,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from wayland_support import (FULL_HD, Env, Leftovers, Process, car_moves, check, children_of, commits, log,  # noqa: E402
                              requests, scratch_folder, shm_buffer_sizes, still_part_differences, wait_for_scene,
                              wait_until)
+from x11_support import car_face_whole  # noqa: E402 - wayland_support put the X11 harness's folder on the path
 from deb_root import deb_file, dpkg, empty_root, files_under  # noqa: E402
 from e2e_common import NO_SERVER, needs, run_main  # noqa: E402 - wayland_support put the shared folder on the path
 
@@ -143,6 +144,26 @@ def case_scale2(env):
               if interface == "wl_surface" and request == "set_buffer_scale"]
     check("2" in scales, "no set_buffer_scale(2): %s" % scales)
     check((3840, 2160) in shm_buffer_sizes(log_text), "no 3840x2160 buffer: %s" % shm_buffer_sizes(log_text)[:5])
+    run.end()
+    before.check_none()
+
+
+def case_rotated(env):
+    """An output turned to portrait (1920x1080 rotated 90 degrees: 1080x1920
+    logical): the scene is laid out for 1080x1920, where the building, laid
+    out smaller, stands within the width; the screenshot equals zelvato-lab's
+    render of that screen in its still parts and shows the car's whole face
+    where the layout puts it."""
+    env.start(extra_config="output HEADLESS-1 transform 90\n")
+    portrait = (FULL_HD[1], FULL_HD[0])
+    before = Leftovers(env)
+    run = env.run("--fullscreen", "--seed", 8, extra_env=NATIVE)
+    pixels = wait_for_scene(env, "rotated", [((0, 0), portrait, 96)], 8)
+    check(pixels.shape[:2] == (portrait[1], portrait[0]), "the output's screenshot is %s" % (pixels.shape,))
+    layout = env.layout(*portrait)
+    top = car_face_whole(pixels, layout)
+    log("the car's face shows whole at x = %d..%d, from y = %d" % (
+        layout["ImgElv"][0], layout["ImgElv"][0] + layout["ImgElv"][2], top))
     run.end()
     before.check_none()
 

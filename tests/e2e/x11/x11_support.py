@@ -255,6 +255,36 @@ def is_lime(pixels):
     return (g > 170) & (r < 120) & (b < 120)
 
 
+def dark(pixels):
+    return pixels[..., :3].astype(int).max(axis=-1) < 90
+
+
+def car_face_whole(pixels, layout, origin=(0, 0)):
+    """Checks that the car's whole face shows in `pixels` (a screenshot with
+    the scene at `origin`) where the layout puts it: its lime face in the
+    car's column, with the black frame left and right of it, above and below
+    it, all on screen. Returns the face's top row."""
+    left, _, width, height = layout["ImgElv"]
+    left += origin[0]
+    screen_height, screen_width = pixels.shape[:2]
+    check(0 <= left and left + width <= screen_width,
+          "the car's column %d..%d is not within the screen's width %d" % (left, left + width, screen_width))
+    column = pixels[:, left:left + width]
+    rows = np.nonzero(is_lime(column).sum(axis=1) >= width // 10)[0]
+    check(len(rows) > 0, "no lime face in the car's column at x = %d" % left)
+    top, bottom = int(rows[0]), int(rows[-1])
+    check(bottom - top + 1 >= height * 3 // 4 and bottom - top < height,
+          "the lime face spans rows %d..%d, for a car %d high" % (top, bottom, height))
+    middle = slice(left + width // 4, left + 3 * width // 4)
+    check(top >= 2 and dark(pixels[top - 2, middle]).mean() > 0.8, "no frame above the face at row %d" % top)
+    check(bottom + 2 < screen_height and dark(pixels[bottom + 2, middle]).mean() > 0.8,
+          "no frame below the face at row %d" % bottom)
+    face = pixels[top:bottom + 1]
+    check(dark(face[:, left + 1]).mean() > 0.8 and dark(face[:, left + width - 2]).mean() > 0.8,
+          "no frame left and right of the face")
+    return top
+
+
 def car_top(env, layout, origin=(0, 0)):
     """The top row of the car's lime face in the shaft, or None."""
     left, _, width, _ = layout["ImgElv"]

@@ -194,18 +194,10 @@ void TElevatorScrForm::Depart() {
     IdleTicks = 0;
 }
 
-bool TElevatorScrForm::HasCallBelow(int lo, int hi) const {
+bool TElevatorScrForm::HasHallCall(int lo, int hi) const {
     for (int f = lo; f <= hi; ++f) {
         if (f < 5 && Lit(BtnUpCall[f])) return true;
         if (f > 0 && Lit(BtnDownCall[f])) return true;
-    }
-    return false;
-}
-
-bool TElevatorScrForm::HasCallAbove(int lo, int hi) const {
-    for (int f = lo; f <= hi; ++f) {
-        if (f > 0 && Lit(BtnDownCall[f])) return true;
-        if (f < 5 && Lit(BtnUpCall[f])) return true;
     }
     return false;
 }

@@ -124,8 +124,10 @@ public:
     // destination lamp and the full notices follow. True when the car is now
     // full.
     bool TakeRider(int dest);
-    bool HasCallBelow(int lo, int hi) const;
-    bool HasCallAbove(int lo, int hi) const;
+    // Whether a hall call of either direction is lit on floors lo..hi, below
+    // the car or above it (the two ask the same of different ranges).
+    bool HasCallBelow(int lo, int hi) const { return HasHallCall(lo, hi); }
+    bool HasCallAbove(int lo, int hi) const { return HasHallCall(lo, hi); }
 
 private:
     // Phases of the elevator tick, in order. BoardPassengers returns false
@@ -140,6 +142,7 @@ private:
     void DwellAndDepart();
     void Depart();
 
+    bool HasHallCall(int lo, int hi) const;
     bool GoesCarsWay(const TPassenger& p) const;
     TBitBtn* HallCallOfCarsWay() const;
     void SetFullNotices(bool full);

@@ -19,12 +19,13 @@
 namespace zelvato {
 
 // Everything a host passes to the runs of the scene it starts, one per
-// screen or window: its services, where the data pictures lie (ending in the
-// separator of the host's paths), the failures told already, the screen's
-// density and, for a reproducible run, the seed (nothing: one from the host's
-// clock).
+// screen or window: its services and clock, where the data pictures lie
+// (ending in the separator of the host's paths), the failures told already,
+// the screen's density and, for a reproducible run, the seed (nothing: one
+// from the host's clock).
 struct SceneSetup {
     HostServices services;
+    const Clock& clock;
     std::string data_folder;
     ToldFailures* told = nullptr;
     int pixels_per_inch = 96;

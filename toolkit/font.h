@@ -28,6 +28,11 @@ constexpr Pixel ButtonFace = MakePixel(240, 240, 240);
 
 constexpr int kShiftJisCharset = 128;
 
+// The characters a face must have to stand in for the scene's font: the full
+// notices, the count's unit, the lamps' arrows and the basement's letter.
+// Every host chooses its face by them (all in the Basic Multilingual Plane).
+inline constexpr std::u16string_view kSceneCharacters = u"満員人↑↓B";
+
 struct TFont {
     std::string name = "ＭＳ Ｐゴシック";
     // Negative: character height in pixels (the convention of window fonts).

@@ -1,10 +1,12 @@
 // What a host provides to the forms, in one place. A platform layer (Win32,
 // X11, the headless lab, a test) fills in every service listed here; where a
 // service means nothing on it (the headless host has no cursor), it does
-// nothing rather than failing. Time is not a service: the host passes the
-// milliseconds that have passed into the run it drives (toolkit/scheduler.h).
+// nothing rather than failing. A run is given the milliseconds that have
+// passed (toolkit/scheduler.h); the views that drive runs on a real clock
+// read the host's Clock.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "toolkit/file_reader.h"
@@ -36,6 +38,20 @@ public:
     void HideTaskbarWindow() override {}
     void ShowCursor(bool) override {}
     void InputMethodOff() override {}
+};
+
+// The host's clocks, for what runs the scene on real time.
+class Clock {
+public:
+    virtual ~Clock() = default;
+    // Milliseconds of a clock that no change of the wall clock moves.
+    virtual std::int64_t NowMillis() const = 0;
+    // The processor time the program has used, in microseconds (the load
+    // the frame-rate corner shows), or 0 where the platform does not say.
+    virtual std::int64_t CpuMicros() const = 0;
+    // A seed for the random generator when none is given, differing between
+    // two runs started in the same second.
+    virtual std::uint32_t Seed() const = 0;
 };
 
 // Every service of a host, as a run of a form receives them.

@@ -16,7 +16,7 @@ std::string DataDirFromProgramPath(std::string_view windows_path) {
     return dir;
 }
 
-std::string NativeDataDir(std::string_view posix_path) {
+std::string NativeProgramFolder(std::string_view posix_path) {
     const std::size_t last = posix_path.find_last_of('/');
     if (last == std::string_view::npos) return "./";
     std::string_view dir = posix_path.substr(0, last + 1);

@@ -18,7 +18,7 @@ std::string DataDirFromProgramPath(std::string_view windows_path);
 
 // The folder of a POSIX program path, ending in exactly one '/'. A bare file
 // name gives "./".
-std::string NativeDataDir(std::string_view posix_path);
+std::string NativeProgramFolder(std::string_view posix_path);
 
 // The separator a folder path ends in; a Windows backslash for an empty one.
 inline char SeparatorOf(std::string_view dir) {

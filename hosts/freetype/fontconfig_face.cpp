@@ -15,9 +15,6 @@ namespace {
 const char* const kJapaneseGothics[] = {"IPAPGothic", "IPA Pゴシック", "VL PGothic", "Noto Sans CJK JP",
                                         "IPAGothic"};
 
-// Characters a face must have to stand in for the scene's font.
-const FcChar32 kRequiredChars[] = {0x6E80 /* 満 */, 0x4EBA /* 人 */, 0x2191 /* ↑ */, 0x2193 /* ↓ */, 'B'};
-
 std::string ResolveFontFile() {
     FcConfig* config = FcInitLoadConfigAndFonts();
     if (config == nullptr) throw FontNotFound("fontconfig could not be initialised");
@@ -35,7 +32,7 @@ std::string ResolveFontFile() {
         FcChar8* path = nullptr;
         FcCharSet* charset = nullptr;
         bool covers = FcPatternGetCharSet(match, FC_CHARSET, 0, &charset) == FcResultMatch;
-        for (FcChar32 c : kRequiredChars) covers = covers && FcCharSetHasChar(charset, c);
+        for (const char16_t c : kSceneCharacters) covers = covers && FcCharSetHasChar(charset, c);
         if (covers && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
             file = reinterpret_cast<const char*>(path);
         }

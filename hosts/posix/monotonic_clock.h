@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "toolkit/host.h"
+
 namespace zelvato::posix {
 
 inline std::int64_t MonotonicMillis() {
@@ -29,5 +31,13 @@ inline std::uint32_t ClockSeed() {
     clock_gettime(CLOCK_REALTIME, &now);
     return static_cast<std::uint32_t>(now.tv_sec) * 2654435761u ^ static_cast<std::uint32_t>(now.tv_nsec);
 }
+
+// The clocks above, as the views read them.
+class SystemClock final : public Clock {
+public:
+    std::int64_t NowMillis() const override { return MonotonicMillis(); }
+    std::int64_t CpuMicros() const override { return ProcessCpuMicros(); }
+    std::uint32_t Seed() const override { return ClockSeed(); }
+};
 
 }  // namespace zelvato::posix

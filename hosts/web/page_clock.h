@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <ctime>
 
+#include "toolkit/host.h"
+
 namespace zelvato::web {
 
 inline std::int64_t PageMillis() { return static_cast<std::int64_t>(emscripten_get_now()); }
@@ -18,5 +20,14 @@ inline std::uint32_t ClockSeed() {
     const auto now = static_cast<std::uint32_t>(std::time(nullptr));
     return now * 2654435761u ^ static_cast<std::uint32_t>(emscripten_get_now() * 1000.0);
 }
+
+// The clocks above, as the page's view reads them. A page cannot learn the
+// processor time its tab uses.
+class PageClock final : public Clock {
+public:
+    std::int64_t NowMillis() const override { return PageMillis(); }
+    std::int64_t CpuMicros() const override { return 0; }
+    std::uint32_t Seed() const override { return ClockSeed(); }
+};
 
 }  // namespace zelvato::web

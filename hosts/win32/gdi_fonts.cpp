@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "hosts/win32/dib_section.h"
@@ -11,10 +12,6 @@
 namespace zelvato::win32 {
 
 namespace {
-
-// A face stands in only if it really has the characters the scene shows:
-// the full notices, the count's unit and the lamps' arrows.
-const wchar_t kRequired[] = L"満員人↑↓B";
 
 HFONT MakeFont(const std::wstring& face, int height, bool bold) {
     return CreateFontW(height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
@@ -27,8 +24,11 @@ bool HasSceneCharacters(HDC dc, const std::wstring& face) {
     HGDIOBJ old = SelectObject(dc, font);
     wchar_t actual[LF_FACESIZE] = {};
     GetTextFaceW(dc, LF_FACESIZE, actual);
-    WORD glyphs[std::size(kRequired)] = {};
-    const DWORD n = GetGlyphIndicesW(dc, kRequired, static_cast<int>(std::size(kRequired) - 1), glyphs,
+    // A face stands in only if it really has the characters the scene shows
+    // (wchar_t is UTF-16 on Windows).
+    const std::wstring required(kSceneCharacters.begin(), kSceneCharacters.end());
+    WORD glyphs[kSceneCharacters.size()] = {};
+    const DWORD n = GetGlyphIndicesW(dc, required.c_str(), static_cast<int>(required.size()), glyphs,
                                      GGI_MARK_NONEXISTING_GLYPHS);
     SelectObject(dc, old);
     DeleteObject(font);

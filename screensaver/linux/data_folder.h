@@ -21,7 +21,7 @@ namespace zelvato::program {
 // The build folder lays itself out the same way (a link to the source tree's
 // pictures beside the program's folder), so a program run from there finds
 // them by this same rule.
-// program_dir ends in '/' (toolkit/paths.h NativeDataDir of the resolved
+// program_dir ends in '/' (toolkit/paths.h NativeProgramFolder of the resolved
 // program path); the paths are normalised lexically, which is right because
 // a resolved program path holds no symbolic link.
 std::vector<std::string> DataFolderCandidates(const std::optional<std::string>& data_option,

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "hosts/freetype/freetype_fonts.h"
+#include "hosts/posix/monotonic_clock.h"
 #include "hosts/wayland/wayland_display.h"
 #include "screensaver/linux/data_folder.h"
 #include "screensaver/linux/options.h"
@@ -37,7 +38,7 @@ using namespace zelvato::program;
 std::string ProgramDir(const char* argv0) {
     std::error_code error;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    return NativeDataDir(error ? std::string(argv0) : exe.string());
+    return NativeProgramFolder(error ? std::string(argv0) : exe.string());
 }
 
 bool IsFolder(const std::string& path) {
@@ -51,7 +52,8 @@ int Run(const Options& options, const std::string& data_folder) {
     StderrReporter reporter("zelvato");
     // Shared by every scene of the run (a monitor each, a new one per size).
     ToldFailures told;
-    const ProgramSetup setup{options, fonts, files, reporter, told, data_folder};
+    const posix::SystemClock clock;
+    const ProgramSetup setup{options, fonts, files, reporter, told, clock, data_folder};
 
     const std::vector<Backend> backends =
         BackendsToTry(options, IsWaylandSession(std::getenv("WAYLAND_DISPLAY"), std::getenv("WAYLAND_SOCKET")));

@@ -19,12 +19,13 @@ struct ProgramSetup {
     const FileReader& files;
     ErrorReporter& reporter;
     ToldFailures& told;  // one per process: each file told once, whatever the scenes
+    const Clock& clock;
     std::string data_folder;
 
     // The setup of one scene drawn at `pixels_per_inch` with `desktop`
     // around it.
     SceneSetup Scene(DesktopShell& desktop, int pixels_per_inch) const {
-        return SceneSetup{HostServices{fonts, files, reporter, desktop}, data_folder, &told, pixels_per_inch,
+        return SceneSetup{HostServices{fonts, files, reporter, desktop}, clock, data_folder, &told, pixels_per_inch,
                           options.seed};
     }
 };

@@ -1,28 +1,24 @@
-// The live scene in the page's canvas: one SceneRun laid out for the canvas's
-// backing store, its timers on the page's clock from the show, its changed
-// rectangles composed and put into the canvas, and, once the page runs as a
-// screen saver (full screen), the user's input handed to the scene's watch.
-// The page's counterpart of screensaver/x11/scene_host.cpp.
+// A run in the page's canvas: the view every composing host uses (the live
+// scene, or the still on a canvas too low for it), laid out for the canvas's
+// backing store on the page's clock, and its changed rectangles put into the
+// canvas. Once the page runs as a screen saver (full screen), the user's
+// input is handed to the view.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <string>
 
 #include "hosts/web/canvas_image.h"
-#include "screensaver/input_watch.h"
-#include "screensaver/scene_run.h"
-#include "toolkit/compositor.h"
+#include "screensaver/scene_views.h"
 
 namespace zelvato::web {
 
 class PageScene {
 public:
-    // Lays the scene out for `screen` and shows it (time 0 is now). told: the
-    // failures the page has told already, shared by its runs.
-    PageScene(const HostServices& services, const Screen& screen, const std::string& data_folder,
-              ToldFailures& told, std::uint32_t seed);
+    // Lays the view out for a canvas of width x height and shows it (time 0
+    // is now).
+    PageScene(int width, int height, const SceneSetup& setup);
 
     // From now on the screen saver's input rules apply: a key, a press on
     // the building or the backdrop, a movement after the first position end
@@ -35,17 +31,15 @@ public:
     std::optional<std::int64_t> Update();
 
     // Input in the canvas's backing-store pixels.
-    void KeyDown();
-    void ButtonDown(int x, int y);
-    void PointerAt(int x, int y);
+    void KeyDown() { view_->KeyDown(); }
+    void ButtonDown(int x, int y) { view_->ButtonDown(x, y); }
+    void PointerAt(int x, int y) { view_->PointerAt(x, y); }
 
 private:
-    std::int64_t shown_at_ = 0;
-    SceneRun run_;
-    Compositor compositor_;
+    const Clock& clock_;
+    std::unique_ptr<View> view_;
     CanvasImage canvas_;
-    DesktopShell& desktop_;
-    std::unique_ptr<SceneInputWatch> watch_;
+    bool watched_ = false;
     bool ended_ = false;
 };
 

@@ -1,12 +1,13 @@
 // The page's program: what its script (page.js) calls. The script owns the
 // page (canvas, full screen, visibility, input events, the timer that wakes
 // it); these functions own the scene. One Page holds the services every run
-// shares; each run of the scene is a PageScene, laid out for the canvas.
+// shares; each run is a PageScene, laid out for the canvas.
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "hosts/freetype/freetype_fonts.h"
@@ -20,7 +21,7 @@
 namespace zelvato::web {
 
 // Where the build packages the page's files (screensaver/web/CMakeLists.txt).
-constexpr const char* kFontFile = "/fonts/ipagp.ttf";
+constexpr const char* kFontFile = ZELVATO_PAGE_FONT;
 constexpr const char* kDataParent = "/";
 
 struct Page {
@@ -29,6 +30,7 @@ struct Page {
     PageLineReporter errors;
     NullDesktop desktop;  // the page's own style hides the cursor in full screen
     HostServices services{fonts, files, errors, desktop};
+    PageClock clock;
     // A new layout is a new run; a failure is told on the page once.
     ToldFailures told;
 };
@@ -54,9 +56,11 @@ EMSCRIPTEN_KEEPALIVE Page* zelvato_page_new() {
 // seed below 0 takes one from the clock.
 EMSCRIPTEN_KEEPALIVE web::PageScene* zelvato_run_new(Page* page, int width, int height, int pixels_per_inch,
                                                      double seed) {
-    const auto chosen = seed < 0 ? web::ClockSeed() : static_cast<std::uint32_t>(seed);
-    return new web::PageScene(page->services, Screen{width, height, pixels_per_inch}, DataFolderIn(web::kDataParent),
-                              page->told, chosen);
+    const std::optional<std::uint32_t> chosen =
+        seed < 0 ? std::nullopt : std::optional<std::uint32_t>(static_cast<std::uint32_t>(seed));
+    const SceneSetup setup{page->services, page->clock, DataFolderIn(web::kDataParent), &page->told, pixels_per_inch,
+                           chosen};
+    return new web::PageScene(width, height, setup);
 }
 
 EMSCRIPTEN_KEEPALIVE void zelvato_run_delete(web::PageScene* run) { delete run; }

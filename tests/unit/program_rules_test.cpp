@@ -13,7 +13,6 @@
 #include "screensaver/stderr_reporter.h"
 #include "screensaver/linux/data_folder.h"
 #include "screensaver/linux/options.h"
-#include "screensaver/linux/views.h"
 
 namespace zelvato::program {
 namespace {
@@ -278,17 +277,6 @@ TEST(ProgramOptions, WaylandSessionIsEitherVariableSetAndNotEmpty) {
     EXPECT_TRUE(IsWaylandSession("", "5"));
     EXPECT_FALSE(IsWaylandSession(nullptr, nullptr));
     EXPECT_FALSE(IsWaylandSession("", ""));
-}
-
-TEST(ViewChoice, LowSurfacesShowTheStill) {
-    const struct {
-        int height;
-        ViewKind view;
-    } cases[] = {
-        {1, ViewKind::Preview}, {225, ViewKind::Preview}, {479, ViewKind::Preview},
-        {480, ViewKind::Live},  {768, ViewKind::Live},    {2160, ViewKind::Live},
-    };
-    for (const auto& c : cases) EXPECT_EQ(ViewFor(c.height), c.view) << c.height;
 }
 
 TEST(X11Density, FromXftDpi) {

@@ -43,7 +43,7 @@ TEST(DataDir, FromNativeProgramPaths) {
         {"zelvato", "./"},
         {"/home/表ソ能/zelvato", "/home/表ソ能/"},
     };
-    for (const auto& c : cases) EXPECT_EQ(NativeDataDir(c.program), c.dir) << c.program;
+    for (const auto& c : cases) EXPECT_EQ(NativeProgramFolder(c.program), c.dir) << c.program;
 }
 
 TEST(DataDir, FoldersEndInTheirOwnSeparator) {

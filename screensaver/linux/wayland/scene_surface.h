@@ -15,7 +15,7 @@
 
 #include "hosts/wayland/shm_buffers.h"
 #include "hosts/wayland/wayland_display.h"
-#include "screensaver/linux/views.h"
+#include "screensaver/scene_views.h"
 #include "screensaver/option_values.h"
 
 struct wl_surface;
@@ -34,7 +34,7 @@ enum class SurfaceRole {
 
 // What makes a view for a surface: the buffer's size and density in, the
 // view out; end() ends the run (the screen saver's watch closed it).
-using ViewMaker = std::function<std::unique_ptr<program::View>(int width, int height, int pixels_per_inch)>;
+using ViewMaker = std::function<std::unique_ptr<View>(int width, int height, int pixels_per_inch)>;
 
 class SceneSurface {
 public:
@@ -86,7 +86,7 @@ private:
     int laid_out_width_ = 0;
     int laid_out_height_ = 0;
     std::unique_ptr<ShmPresenter> presenter_;
-    std::unique_ptr<program::View> view_;
+    std::unique_ptr<View> view_;
 };
 
 }  // namespace zelvato::wayland

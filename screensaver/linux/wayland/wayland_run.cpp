@@ -64,7 +64,7 @@ private:
     SurfaceRole CoverRole() const;
     void Cover(const Output& output);
     void MakeWindow();
-    std::unique_ptr<program::View> MakeView(int width, int height, int pixels_per_inch);
+    std::unique_ptr<View> MakeView(int width, int height, int pixels_per_inch);
     SceneSurface* Find(wl_surface* surface);
     std::optional<int> Wait();
 
@@ -103,7 +103,7 @@ void WaylandRun::MakeWindow() {
         display_, SurfaceRole::Window, nullptr, size, [this](int w, int h, int dpi) { return MakeView(w, h, dpi); }));
 }
 
-std::unique_ptr<program::View> WaylandRun::MakeView(int width, int height, int pixels_per_inch) {
+std::unique_ptr<View> WaylandRun::MakeView(int width, int height, int pixels_per_inch) {
     // Only the screen saver ends on input; a window ends on its own keys.
     std::function<void()> end_on_input;
     if (input_ == InputRule::ScreenSaver) end_on_input = [this] { ended_ = true; };
@@ -111,7 +111,7 @@ std::unique_ptr<program::View> WaylandRun::MakeView(int width, int height, int p
     // background leaves it be.
     DesktopShell& desktop = mode_ == DrawMode::FullScreen ? static_cast<DesktopShell&>(full_screen_desktop_)
                                                           : no_desktop_;
-    return program::MakeView(PixelView{}, width, height, setup_.Scene(desktop, pixels_per_inch),
+    return zelvato::MakeView(PixelView{}, width, height, setup_.Scene(desktop, pixels_per_inch),
                              std::move(end_on_input), setup_.options.show_frame_rate);
 }
 

@@ -8,7 +8,7 @@ PresentedView::PresentedView(const Surface& surface, const SceneSetup& setup, st
                  surface.allow_shared_memory, surface.left, surface.top),
       // The frame is held once: in the image the server reads (or, on a
       // visual whose pixels are converted, in the presenter's frame).
-      view_(program::MakeView(presenter_.Pixels(), surface.width, surface.height, setup, std::move(end_on_input),
+      view_(MakeView(presenter_.Pixels(), surface.width, surface.height, setup, std::move(end_on_input),
                               show_frame_rate)) {}
 
 void PresentedView::Update(std::int64_t now, PresentGate& gate) {

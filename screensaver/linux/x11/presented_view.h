@@ -7,14 +7,14 @@
 #include <memory>
 
 #include "hosts/x11/image_presenter.h"
-#include "screensaver/linux/views.h"
+#include "screensaver/scene_views.h"
 #include "screensaver/linux/x11/view_host.h"
 
 namespace zelvato::x11 {
 
 class PresentedView final : public ViewHost {
 public:
-    // The view for the surface's size (program::MakeView), drawing into the
+    // The view for the surface's size (MakeView), drawing into the
     // presenter's image.
     PresentedView(const Surface& surface, const SceneSetup& setup, std::function<void()> end_on_input,
                   bool show_frame_rate);
@@ -28,7 +28,7 @@ public:
 
 private:
     ImagePresenter presenter_;
-    std::unique_ptr<program::View> view_;
+    std::unique_ptr<View> view_;
 };
 
 }  // namespace zelvato::x11

@@ -1,34 +1,30 @@
-#include "screensaver/linux/views.h"
+#include "screensaver/scene_views.h"
 
-#include "hosts/posix/monotonic_clock.h"
+namespace zelvato {
 
-namespace zelvato::program {
-
-using posix::ClockSeed;
-using posix::MonotonicMillis;
-using posix::ProcessCpuMicros;
-
-SceneView::SceneView(PixelView target, int width, int height, const SceneSetup& setup,
-                     std::function<void()> terminate, bool show_frame_rate)
-    : run_(setup.services, Screen{width, height, setup.pixels_per_inch}, setup.data_folder, setup.told) {
-    // The frame is held once: in the pixels the backend presents from, when
-    // it has them.
+SceneView::SceneView(PixelView target, int width, int height, const SceneSetup& setup, bool show_frame_rate)
+    : clock_(setup.clock),
+      desktop_(setup.services.desktop),
+      run_(setup.services, Screen{width, height, setup.pixels_per_inch}, setup.data_folder, setup.told) {
+    // The frame is held once: in the pixels the host presents from, when it
+    // has them.
     if (!target.Empty()) compositor_.SetTarget(target);
     if (show_frame_rate) {
         frame_rate_.emplace(setup.services.fonts, FrameRateMeter::Text(999.9, 999.9));
         frame_rate_->SetText(FrameRateMeter::FirstText());
     }
-    if (terminate) {
-        watch_ = std::make_unique<SceneInputWatch>(run_.Form(), setup.services.desktop,
-                                                   [this, end = std::move(terminate)] {
-                                                       closed_ = true;
-                                                       end();
-                                                   });
-    }
     // Time 0 of the run is the end of the show, as on every host: Timer1
     // counts its 3000 ms from there, the elevator tick comes 100 ms later.
-    run_.Show(setup.seed.value_or(ClockSeed()));
-    shown_at_ = MonotonicMillis();
+    run_.Show(setup.seed.value_or(clock_.Seed()));
+    shown_at_ = clock_.NowMillis();
+}
+
+void SceneView::WatchInput(std::function<void()> end) {
+    if (watch_ || closed_) return;
+    watch_ = std::make_unique<SceneInputWatch>(run_.Form(), desktop_, [this, end = std::move(end)] {
+        closed_ = true;
+        end();
+    });
 }
 
 std::optional<std::int64_t> SceneView::NextDeadline() const {
@@ -45,7 +41,7 @@ std::vector<Rect> SceneView::Update(std::int64_t now) {
     if (closed_) return {};
     std::vector<Rect> changed = compositor_.Compose(run_.Form());
     if (frame_rate_) {
-        if (const auto text = meter_.Turn(now, ProcessCpuMicros(), !changed.empty())) frame_rate_->SetText(*text);
+        if (const auto text = meter_.Turn(now, clock_.CpuMicros(), !changed.empty())) frame_rate_->SetText(*text);
         changed = frame_rate_->PaintOver(compositor_.Target(), std::move(changed));
     }
     return changed;
@@ -63,9 +59,7 @@ void SceneView::PointerAt(int x, int y) {
     if (watch_ && !closed_) watch_->MouseMove(x, y);
 }
 
-PreviewView::PreviewView(PixelView target, int width, int height, const FontEngine& fonts,
-                         std::function<void()> end_on_input)
-    : end_on_input_(std::move(end_on_input)), form_(fonts) {
+PreviewView::PreviewView(PixelView target, int width, int height, const FontEngine& fonts) : form_(fonts) {
     // The form fills the surface from its origin, and its picture the form.
     form_.SetBounds(0, 0, width, height);
     form_.FormResize();
@@ -84,10 +78,14 @@ void PreviewView::ButtonDown(int, int) {
 
 std::unique_ptr<View> MakeView(PixelView target, int width, int height, const SceneSetup& setup,
                                std::function<void()> end_on_input, bool show_frame_rate) {
+    std::unique_ptr<View> view;
     if (ViewFor(height) == ViewKind::Preview) {
-        return std::make_unique<PreviewView>(target, width, height, setup.services.fonts, std::move(end_on_input));
+        view = std::make_unique<PreviewView>(target, width, height, setup.services.fonts);
+    } else {
+        view = std::make_unique<SceneView>(target, width, height, setup, show_frame_rate);
     }
-    return std::make_unique<SceneView>(target, width, height, setup, std::move(end_on_input), show_frame_rate);
+    if (end_on_input) view->WatchInput(std::move(end_on_input));
+    return view;
 }
 
-}  // namespace zelvato::program
+}  // namespace zelvato

@@ -340,11 +340,11 @@ def case_signals_and_errors(env):
     rc = run.wait(10)
     check(rc == 1 and run.stderr() == "zelvato: cannot open display ':999'\n",
           "no display: exit %s, stderr %r" % (rc, run.stderr()))
-    for value in (None, ""):
-        run = Run(env, ["--window"], {"DISPLAY": value}, name="display-unset")
+    for value, said in ((None, "unset"), ("", "empty")):
+        run = Run(env, ["--window"], {"DISPLAY": value}, name="display-" + said)
         rc = run.wait(10)
-        check(rc == 1 and run.stderr() == "zelvato: no display is set (DISPLAY is empty): run it in an X session "
-              "or set DISPLAY\n", "DISPLAY %r: exit %s, stderr %r" % (value, rc, run.stderr()))
+        check(rc == 1 and run.stderr() == "zelvato: no display is set (DISPLAY is %s): run it in an X session "
+              "or set DISPLAY\n" % said, "DISPLAY %r: exit %s, stderr %r" % (value, rc, run.stderr()))
 
     # XSCREENSAVER_WINDOW is read by the rule of --window-id: no sign.
     run = Run(env, ["--root"], {"XSCREENSAVER_WINDOW": "-1"}, name="negative-variable")

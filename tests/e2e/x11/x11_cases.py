@@ -527,7 +527,8 @@ def case_bad_data(env):
     """Pictures that cannot be read: each failure is one line on stderr, the
     product's own text after "zelvato: ", and the scene goes on. A missing
     folder (named in Japanese, so the name crosses intact) names the files; a
-    damaged JPEG and a damaged bitmap give the decoders' texts."""
+    damaged JPEG and a damaged bitmap give the decoders' texts after their
+    files' names."""
     missing = os.path.join(env.work, "写真なし")
     host = Host(env, 1024, 768)
     run = Run(env, ["--window-id", host.id, "--data", missing + "/", "--seed", 2], name="missing")
@@ -563,8 +564,11 @@ def case_bad_data(env):
     wait_until("both failures reported", 15, lambda: len(run.stderr().splitlines()) >= 2)
     lines = run.stderr().splitlines()
     log("\n".join(lines))
-    check(re.match(r"^zelvato: JPEG エラー #\d+\.$", lines[0]), "a damaged photograph: %r" % lines[0])
-    check(lines[1] == "zelvato: ビットマップイメージが不正です.", "a damaged figure: %r" % lines[1])
+    named = re.escape("zelvato: " + damaged + "/")
+    check(re.match(r"^%stenbo[0-5]\.jpg: JPEG エラー #\d+\.$" % named, lines[0]),
+          "a damaged photograph: %r" % lines[0])
+    check(re.match(r"^%sHito[0-4]\.bmp: ビットマップイメージが不正です\.$" % named, lines[1]),
+          "a damaged figure: %r" % lines[1])
     check(run.alive(), "the run ended after the failures")
     run.end()
     host.close()

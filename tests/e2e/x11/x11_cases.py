@@ -336,12 +336,15 @@ def case_signals_and_errors(env):
     check(re.match(r"^zelvato: no window 0x1ffff00 \(--window-id\) on display :\d+\n$", run.stderr()),
           "a window id naming no window: stderr %r" % run.stderr())
 
-    run = Run(env, ["--window"], {"DISPLAY": ":999"}, name="no-display")
+    # Without a Wayland session of the caller's, which --window would try
+    # first and tell of too.
+    no_wayland = {"WAYLAND_DISPLAY": None, "WAYLAND_SOCKET": None}
+    run = Run(env, ["--window"], dict(no_wayland, DISPLAY=":999"), name="no-display")
     rc = run.wait(10)
     check(rc == 1 and run.stderr() == "zelvato: cannot open display ':999'\n",
           "no display: exit %s, stderr %r" % (rc, run.stderr()))
     for value, said in ((None, "unset"), ("", "empty")):
-        run = Run(env, ["--window"], {"DISPLAY": value}, name="display-" + said)
+        run = Run(env, ["--window"], dict(no_wayland, DISPLAY=value), name="display-" + said)
         rc = run.wait(10)
         check(rc == 1 and run.stderr() == "zelvato: no display is set (DISPLAY is %s): run it in an X session "
               "or set DISPLAY\n" % said, "DISPLAY %r: exit %s, stderr %r" % (value, rc, run.stderr()))

@@ -1,7 +1,7 @@
 // Where a program in a page tells the user what failed (a picture that cannot
 // be opened or decoded): one line of text on the page, the failure's line
-// (FailureLine) with its full stop, as the native programs write it. The page's script shows it
-// (Module.showLine); the run goes on.
+// (FailureLine) with its full stop, as the native programs write it. The
+// page's script shows it (Module.showLine); the run goes on.
 #pragma once
 
 #include <emscripten/emscripten.h>

@@ -74,7 +74,7 @@ bool TElevatorScrForm::LoadDataPicture(TImage& image, const std::string& path) {
         image.SetPicture(LoadPictureFile(services_->files, path, box));
         return true;
     } catch (const PictureError& e) {
-        if (services_->told.FirstFailure(path)) services_->errors.ReportError(e.what());
+        if (services_->told.FirstFailure(path)) services_->errors.ReportError({e.what(), e.File()});
         return false;
     }
 }

@@ -1,7 +1,8 @@
 // Where the Linux programs report what failed in the scene (a picture that
-// cannot be opened): one line on stderr, the program's name, ": " and the
-// product's own text with its full stop. XScreenSaver writes zelvato's lines
-// to its log. The run goes on.
+// cannot be opened or decoded): one line on stderr, the program's name, ": "
+// and the failure's line (FailureLine: the file, when the product's text does
+// not name it, before that text) with its full stop. XScreenSaver writes
+// zelvato's lines to its log. The run goes on.
 #pragma once
 
 #include <iostream>
@@ -18,7 +19,9 @@ public:
 
     // Each report is written: the scene tells a failure once
     // (screensaver/told_failures.h).
-    void ReportError(const std::string& message) override { out_ << prefix_ << message << ".\n" << std::flush; }
+    void ReportError(const Failure& failure) override {
+        out_ << prefix_ << FailureLine(failure) << ".\n" << std::flush;
+    }
 
 private:
     std::string prefix_;

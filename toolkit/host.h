@@ -14,12 +14,27 @@
 
 namespace zelvato {
 
-// Reports an error raised inside an event handler. The message is the full
-// user-facing text without its final full stop, which the report adds.
+// What failed, to be told to the user: the product's own text without its
+// final full stop, which the report adds, and the file it concerns when the
+// text does not name it itself (a picture that cannot be decoded).
+struct Failure {
+    std::string text;
+    std::string file;
+};
+
+// The failure as a line tells it: "<file>: <text>", or the text alone when
+// it names its file itself. The hosts that write lines (stderr, the page)
+// tell this, so that a decoder's text says which picture; the Windows boxes
+// tell the product's text alone, as the product defines them.
+inline std::string FailureLine(const Failure& failure) {
+    return failure.file.empty() ? failure.text : failure.file + ": " + failure.text;
+}
+
+// Reports an error raised inside an event handler.
 class ErrorReporter {
 public:
     virtual ~ErrorReporter() = default;
-    virtual void ReportError(const std::string& message) = 0;
+    virtual void ReportError(const Failure& failure) = 0;
 };
 
 // The desktop around a full-screen form: the taskbar button, the cursor and

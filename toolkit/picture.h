@@ -6,6 +6,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "toolkit/pixmap.h"
 
@@ -42,10 +43,17 @@ struct DecodeBox {
 };
 
 // A picture that could not be loaded. what() is the complete user-facing text
-// (without the final full stop, which the report adds).
+// (without the final full stop, which the report adds); File() the picture's
+// file when that text does not name it (a decoder's failure, which the
+// loader names), else empty.
 class PictureError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit PictureError(const std::string& text, std::string file = {})
+        : std::runtime_error(text), file_(std::move(file)) {}
+    const std::string& File() const { return file_; }
+
+private:
+    std::string file_;
 };
 
 }  // namespace zelvato

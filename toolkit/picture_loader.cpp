@@ -44,7 +44,13 @@ PicturePtr LoadPictureFile(const FileReader& reader, const std::string& utf8_pat
     if (decoder == Decoder::None) CannotOpen(utf8_path);
     const auto bytes = reader.ReadAll(utf8_path);
     if (!bytes) CannotOpen(utf8_path);
-    return std::make_shared<const Picture>(decoder == Decoder::Jpeg ? DecodeJpeg(*bytes, box) : DecodeBmp(*bytes));
+    try {
+        return std::make_shared<const Picture>(decoder == Decoder::Jpeg ? DecodeJpeg(*bytes, box) : DecodeBmp(*bytes));
+    } catch (const PictureError& error) {
+        // The decoders' texts know no file: the file goes beside them, for
+        // the hosts that tell it, leaving the text as the product defines it.
+        throw PictureError(error.what(), utf8_path);
+    }
 }
 
 }  // namespace zelvato

@@ -15,7 +15,8 @@ namespace zelvato {
 //   "ファイル <utf8_path> は開けません" when the file cannot be read, and also
 //       for any other extension, which no decoder here can open;
 //   "JPEG エラー #<n>" or "ビットマップイメージが不正です" from the decoder,
-//       also when the content does not match the extension.
+//       also when the content does not match the extension, with
+//       `utf8_path` as the error's File().
 // Every call reads the file anew. A JPEG picture comes at the smallest size
 // libjpeg can scale it to that still covers `box` (see DecodeJpeg), so a
 // picture drawn stretched over a box costs what the box needs rather than

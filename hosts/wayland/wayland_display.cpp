@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdarg>
-#include <cstdlib>
 #include <cstring>
 
+#include "hosts/wayland/connect_failure.h"
 #include "hosts/wayland/layer_shell.h"
 #include "hosts/wayland/protocols/xdg-output-client.h"
 #include "hosts/wayland/protocols/xdg-shell-client.h"
@@ -50,35 +50,30 @@ const wl_registry_listener RegistryEvents::listener = {
     [](void* data, wl_registry*, uint32_t name) { static_cast<WaylandDisplay*>(data)->GlobalRemove(name); },
 };
 
-std::unique_ptr<WaylandDisplay> WaylandDisplay::Connect(std::string& failure) {
+ConnectionAttempt<WaylandDisplay> WaylandDisplay::Connect() {
     // libwayland's own messages would be second lines beside the one this
     // program tells of each failure (WAYLAND_DEBUG's log is not affected).
     wl_log_set_handler_client([](const char*, va_list) {});
+    // Read before connecting: libwayland unsets WAYLAND_SOCKET once it is used.
+    const ConnectEnvironment environment = ConnectEnvironment::OfProcess();
+    errno = 0;
     wl_display* display = wl_display_connect(nullptr);
-    if (display == nullptr) {
-        const int error = errno;
-        const char* name = std::getenv("WAYLAND_DISPLAY");
-        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-        failure = std::string("cannot connect to the Wayland compositor") +
-                  (name != nullptr && *name != '\0' ? std::string(" '") + name + "'" : std::string()) + ": ";
-        const bool needs_runtime = name == nullptr || *name != '/';
-        if (needs_runtime && (runtime == nullptr || *runtime == '\0') && std::getenv("WAYLAND_SOCKET") == nullptr) {
-            failure += "XDG_RUNTIME_DIR is not set";
-        } else {
-            failure += std::strerror(error);
-        }
-        return nullptr;
-    }
+    if (display == nullptr) return ConnectionAttempt<WaylandDisplay>::Failed(ConnectFailure(environment, errno));
     std::unique_ptr<WaylandDisplay> self(new WaylandDisplay(display));
-    self->registry_ = wl_display_get_registry(display);
-    wl_registry_add_listener(self->registry_, &RegistryEvents::listener, self.get());
-    // The globals, then what the outputs say of themselves.
-    self->Roundtrip();
-    self->Roundtrip();
-    if (self->compositor_ == nullptr || self->shm_ == nullptr) {
-        throw WaylandFailure("the Wayland compositor offers no wl_compositor (version 4) or no wl_shm");
+    try {
+        self->registry_ = wl_display_get_registry(display);
+        wl_registry_add_listener(self->registry_, &RegistryEvents::listener, self.get());
+        // The globals, then what the outputs say of themselves.
+        self->Roundtrip();
+        self->Roundtrip();
+    } catch (const WaylandFailure& failure) {
+        return ConnectionAttempt<WaylandDisplay>::Failed(UnusableCompositor(environment, failure.what()));
     }
-    return self;
+    if (self->compositor_ == nullptr || self->shm_ == nullptr) {
+        return ConnectionAttempt<WaylandDisplay>::Failed(
+            UnusableCompositor(environment, "it offers no wl_compositor (version 4) or no wl_shm"));
+    }
+    return {std::move(self), {}};
 }
 
 WaylandDisplay::WaylandDisplay(wl_display* display) : display_(display) {}

@@ -14,6 +14,7 @@
 #include <string>
 #include <utility>
 
+#include "hosts/posix/connection_attempt.h"
 #include "hosts/wayland/outputs.h"
 
 struct wl_compositor;
@@ -34,10 +35,12 @@ public:
 class WaylandDisplay {
 public:
     // Connects (WAYLAND_DISPLAY or WAYLAND_SOCKET, as libwayland reads
-    // them) and learns the globals and the outputs. Null when no compositor
-    // answers; the reason is in `failure`. Throws WaylandFailure when one
-    // answers without what every client here needs (wl_compositor 4, wl_shm).
-    static std::unique_ptr<WaylandDisplay> Connect(std::string& failure);
+    // them) and learns the globals and the outputs. Fails, with the line
+    // that says what was tried (connect_failure.h), when no compositor
+    // answers, when it closes the connection before the globals are known,
+    // or when it lacks what every client here needs (wl_compositor 4,
+    // wl_shm): in each case another display system may still serve.
+    static ConnectionAttempt<WaylandDisplay> Connect();
     ~WaylandDisplay();
     WaylandDisplay(const WaylandDisplay&) = delete;
     WaylandDisplay& operator=(const WaylandDisplay&) = delete;

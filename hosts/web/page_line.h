@@ -1,7 +1,7 @@
 // Where a program in a page tells the user what failed (a picture that cannot
-// be opened): one line of text on the page, the product's own text with its
-// full stop, as the native programs write it. The page's script shows it
-// (Module.showLine); the run goes on.
+// be opened or decoded): one line of text on the page, the failure's line
+// (FailureLine) with its full stop, as the native programs write it. The
+// page's script shows it (Module.showLine); the run goes on.
 #pragma once
 
 #include <emscripten/emscripten.h>
@@ -16,7 +16,7 @@ EM_JS(void, ShowPageLine, (const char* utf8), { Module.showLine(UTF8ToString(utf
 
 class PageLineReporter final : public ErrorReporter {
 public:
-    void ReportError(const std::string& message) override { ShowPageLine((message + ".").c_str()); }
+    void ReportError(const Failure& failure) override { ShowPageLine((FailureLine(failure) + ".").c_str()); }
 };
 
 }  // namespace zelvato::web

@@ -24,9 +24,9 @@ BOOL CALLBACK CloseDialog(HWND window, LPARAM) {
 
 }  // namespace
 
-void MessageBoxReporter::ReportError(const std::string& message) {
+void MessageBoxReporter::ReportError(const Failure& failure) {
     if (stopped_) return;
-    pending_.push_back(Widen(message) + L".");
+    pending_.push_back(Widen(failure.text) + L".");
 }
 
 void MessageBoxReporter::Stop() {

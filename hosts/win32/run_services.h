@@ -29,7 +29,8 @@ public:
     // touch of the mouse, box or no box.
     using BoxInput = std::function<bool(const MSG&)>;
 
-    void ReportError(const std::string& message) override;
+    // The box shows the product's text alone, as the product defines it.
+    void ReportError(const Failure& failure) override;
 
     void SetBoxInput(BoxInput input) { box_input_ = std::move(input); }
     // Once the run is ending, waiting reports are dropped, none is shown, and

@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "hosts/posix/connection_attempt.h"
+
 namespace zelvato::x11 {
 
 // A failure that ends an X11 program before or outside its run, with the
@@ -16,11 +18,16 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Why no display was opened, DISPLAY being `display` (null when unset): the
+// line says whether the variable is unset or empty, or names the display
+// that did not answer.
+std::string OpenFailure(const char* display);
+
 class XConnection {
 public:
-    // program: the name messages are prefixed with. Throws XFailure when
-    // the display cannot be opened.
-    explicit XConnection(const char* program);
+    // program: the name messages are prefixed with. Fails, with the line
+    // of OpenFailure, when the display cannot be opened.
+    static ConnectionAttempt<XConnection> Open(const char* program);
     ~XConnection();
     XConnection(const XConnection&) = delete;
     XConnection& operator=(const XConnection&) = delete;
@@ -31,6 +38,8 @@ public:
     std::string Name() const { return DisplayString(display_); }
 
 private:
+    explicit XConnection(Display* display) : display_(display) {}
+
     Display* display_;
 };
 

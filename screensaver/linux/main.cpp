@@ -15,6 +15,7 @@
 #include "hosts/freetype/freetype_fonts.h"
 #include "hosts/posix/monotonic_clock.h"
 #include "hosts/wayland/wayland_display.h"
+#include "hosts/x11/x_connection.h"
 #include "screensaver/linux/data_folder.h"
 #include "screensaver/linux/options.h"
 #include "screensaver/linux/program_setup.h"
@@ -46,6 +47,10 @@ bool IsFolder(const std::string& path) {
     return std::filesystem::is_directory(path, error);
 }
 
+// Every line the program tells on stderr before or outside the scene's own
+// reports, which go through StderrReporter.
+void Tell(const std::string& line) { std::cerr << "zelvato: " << line << '\n'; }
+
 int Run(const Options& options, const std::string& data_folder) {
     FreeTypeFonts fonts;
     StdFileReader files;
@@ -57,21 +62,24 @@ int Run(const Options& options, const std::string& data_folder) {
 
     const std::vector<Backend> backends =
         BackendsToTry(options, IsWaylandSession(std::getenv("WAYLAND_DISPLAY"), std::getenv("WAYLAND_SOCKET")));
+    // Why each display system tried did not serve, in the order tried. They
+    // are told only when none serves: a run that falls back from Wayland to
+    // X11 (XWayland) is sound and says nothing.
+    std::vector<std::string> causes;
     for (const Backend backend : backends) {
-        if (backend == Backend::X11) return x11::RunX11(setup);
-        std::string failure;
-        if (auto compositor = wayland::WaylandDisplay::Connect(failure)) {
-            return wayland::RunWayland(*compositor, setup);
-        }
-        // Not answered: X11 next (XWayland), unless Wayland was asked for.
-        if (backends.size() == 1) {
-            std::cerr << "zelvato: " << failure << '\n';
-            return 1;
+        if (backend == Backend::X11) {
+            const auto server = x11::XConnection::Open("zelvato");
+            if (server) return x11::RunX11(*server.connection, setup);
+            causes.push_back(server.failure);
+        } else {
+            const auto compositor = wayland::WaylandDisplay::Connect();
+            if (compositor) return wayland::RunWayland(*compositor.connection, setup);
+            causes.push_back(compositor.failure);
         }
     }
+    for (const std::string& cause : causes) Tell(cause);
     return 1;
 }
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -79,7 +87,7 @@ int main(int argc, char** argv) {
     try {
         options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const UsageError& error) {
-        std::cerr << "zelvato: " << error.what() << '\n';
+        Tell(error.what());
         return 2;
     }
     if (options.help) {
@@ -90,14 +98,14 @@ int main(int argc, char** argv) {
         std::cout << "zelvato " ZELVATO_VERSION "\n";
         return 0;
     }
-    if (const auto warning = VisualWarning(options)) std::cerr << "zelvato: " << *warning << '\n';
+    if (const auto warning = VisualWarning(options)) Tell(*warning);
     const std::string data_folder = ResolveDataFolder(options.data_dir, ProgramDir(argv[0]), IsFolder);
     try {
         return Run(options, data_folder);
     } catch (const std::exception& error) {
-        // No display, no font, a window that cannot be drawn on, a lost
-        // compositor: one line.
-        std::cerr << "zelvato: " << error.what() << '\n';
+        // No font, a window that cannot be drawn on, a lost compositor: one
+        // line.
+        Tell(error.what());
     }
     return 1;
 }

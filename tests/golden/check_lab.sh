@@ -4,13 +4,17 @@
 #   check_lab.sh golden LAB GOLDEN_DIR   every golden output, produced again and diffed
 #   check_lab.sh arguments LAB           every bad argument: exit 2, nothing on stdout,
 #                                        one line on stderr that names it
+#   check_lab.sh pictures LAB DATA_DIR   pictures that fail: one line each on stderr
+#                                        naming the file, and the run goes on
 #
 # A golden file changes only on purpose: after a deliberate change of the
 # format, write it anew with the command its row gives below.
 set -uo pipefail
+shopt -s extglob  # the patterns of the pictures' lines
 
 mode=${1:-} lab=${2:-}
-[[ -x $lab ]] || { echo "usage: $0 golden LAB GOLDEN_DIR | arguments LAB" >&2; exit 2; }
+usage="usage: $0 golden LAB GOLDEN_DIR | arguments LAB | pictures LAB DATA_DIR"
+[[ -x $lab ]] || { echo "$usage" >&2; exit 2; }
 failures=0
 fail() {
     echo "FAIL: $*"
@@ -80,12 +84,47 @@ render --screen 800x600 --seed 1 --seconds 1 --out x.png --frames 0 --every 100|
 TABLE
 }
 
+check_pictures() {
+    local source=$1 damage line data err rc
+    # A copy of the data folder with some pictures damaged (zeros over their
+    # start) or removed, and the one line a trace's first second must print:
+    # FormShow loads one photograph and one figure. A decoder's text follows
+    # its file's name; the text of a file that cannot be read names it itself.
+    # damaged (or -removed) files | the line on stderr, a pattern ($data: the data folder)
+    while IFS='|' read -r damage line; do
+        data="$work/pictures/ZelvatoData"
+        rm -rf "$work/pictures"
+        mkdir -p "$work/pictures"
+        cp -r "$source" "$data"
+        for file in "$data"/${damage#-}; do
+            if [[ $damage == -* ]]; then
+                rm "$file"
+            else
+                printf '%064d' 0 | dd of="$file" conv=notrunc status=none
+            fi
+        done
+        "$lab" trace --screen 1024x768 --seed 7 --seconds 1 --data "$work/pictures" >"$work/out" 2>"$work/err"
+        rc=$?
+        err=$(cat "$work/err")
+        line=${line//'$data'/$data}
+        [[ $rc -eq 0 ]] || fail "'$damage': exit code $rc, not 0: $err"
+        [[ $(wc -l <"$work/out") -eq 11 ]] || fail "'$damage': the trace is not 11 lines"
+        # shellcheck disable=SC2053  # the right side is a pattern
+        [[ $err == $line ]] || fail "'$damage': stderr '$err' is not '$line'"
+    done <<'TABLE'
+Hito*.bmp|zelvato-lab: $data/Hito[0-4].bmp: ビットマップイメージが不正です.
+tenbo*.jpg|zelvato-lab: $data/tenbo[0-5].jpg: JPEG エラー #[1-9]*([0-9]).
+-Hito*.bmp|zelvato-lab: ファイル $data/Hito[0-4].bmp は開けません.
+TABLE
+}
+
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 case $mode in
     golden) check_golden "${3:?golden folder}" ;;
     arguments) check_arguments ;;
-    *) echo "usage: $0 golden LAB GOLDEN_DIR | arguments LAB" >&2; exit 2 ;;
+    pictures) check_pictures "${3:?data folder}" ;;
+    *) echo "$usage" >&2; exit 2 ;;
 esac
 ((failures == 0)) || { echo "$failures check(s) failed"; exit 1; }
 echo "all checks passed"

@@ -8,11 +8,16 @@
 
 namespace zelvato::testing {
 
-// Every report as the user would read it, with its final full stop.
+// Every report as a line tells it (the Linux programs, the page), with its
+// final full stop, and the failures as they came.
 class RecordingReporter final : public ErrorReporter {
 public:
-    void ReportError(const std::string& message) override { messages.push_back(message + "."); }
+    void ReportError(const Failure& failure) override {
+        messages.push_back(FailureLine(failure) + ".");
+        failures.push_back(failure);
+    }
     std::vector<std::string> messages;
+    std::vector<Failure> failures;
 };
 
 // What was asked of the desktop. The cursor's display count starts at 0, as

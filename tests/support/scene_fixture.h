@@ -79,6 +79,7 @@ public:
     TimerScheduler& Timers() { return run_->Timers(); }
     RandomGenerator& Random() { return run_->Random(); }
     std::vector<std::string>& Errors() { return errors_.messages; }
+    const std::vector<Failure>& Failures() const { return errors_.failures; }
 
     // The data picture files, as the scene names them.
     std::string BackdropPath(int n) const { return Utf8(data_dir_ / ("tenbo" + std::to_string(n) + ".jpg")); }

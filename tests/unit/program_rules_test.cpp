@@ -298,14 +298,16 @@ TEST(X11Density, FromXftDpi) {
     for (const auto& c : cases) EXPECT_EQ(x11::DpiFromResources(c.resources), c.dpi) << c.resources;
 }
 
-TEST(ProgramReporter, OneLineEachPrefixed) {
+TEST(ProgramReporter, OneLineEachPrefixedNamingTheFileTheTextDoesNot) {
     std::ostringstream out;
     StderrReporter reporter("zelvato", out);
-    reporter.ReportError("ファイル /x/tenbo3.jpg は開けません");
-    reporter.ReportError("ファイル /x/Hito1.bmp は開けません");
+    reporter.ReportError({"ファイル /x/tenbo3.jpg は開けません", ""});
+    reporter.ReportError({"ビットマップイメージが不正です", "/x/Hito1.bmp"});
+    reporter.ReportError({"JPEG エラー #42", "/写真/tenbo0.jpg"});
     EXPECT_EQ(out.str(),
               "zelvato: ファイル /x/tenbo3.jpg は開けません.\n"
-              "zelvato: ファイル /x/Hito1.bmp は開けません.\n");
+              "zelvato: /x/Hito1.bmp: ビットマップイメージが不正です.\n"
+              "zelvato: /写真/tenbo0.jpg: JPEG エラー #42.\n");
 }
 
 }  // namespace

@@ -327,7 +327,7 @@ struct RunRow {
 };
 
 // Runs the scene for the row's time and checks after every timer event.
-void RunAndCheck(const RunRow& row, RunStats& stats, std::vector<std::string>& errors) {
+void RunAndCheck(const RunRow& row, RunStats& stats, std::vector<Failure>& failures) {
     SceneFixture fx(row.screen, row.seed, row.data, false);
     for (int n : row.damaged_backdrops) fx.WriteBackdrop(n, {0xFF, 0xD8, 0xFF, 0xE0, 0, 0x10, 'J', 'F'});
     fx.Show();
@@ -362,7 +362,7 @@ void RunAndCheck(const RunRow& row, RunStats& stats, std::vector<std::string>& e
     EXPECT_EQ(elevator_events, end / 100);
     EXPECT_EQ(scene_events, end / 3000);
     stats = checker.Stats();
-    errors = fx.Errors();
+    failures = fx.Failures();
 }
 
 void PrintTo(const RunRow& row, std::ostream* os) { *os << row.name; }
@@ -372,8 +372,8 @@ class LongRun : public ::testing::TestWithParam<RunRow> {};
 TEST_P(LongRun, EveryRuleHoldsAfterEveryEvent) {
     const RunRow& row = GetParam();
     RunStats stats;
-    std::vector<std::string> errors;
-    RunAndCheck(row, stats, errors);
+    std::vector<Failure> failures;
+    RunAndCheck(row, stats, failures);
     if (HasFatalFailure()) return;
     // The run did exercise the scene: people came, rode and got off, the car
     // filled up and turned, and the photograph changed every minute.
@@ -390,10 +390,13 @@ TEST_P(LongRun, EveryRuleHoldsAfterEveryEvent) {
     // Nobody waits for ever: the car comes within ten minutes (6,000 ticks
     // and 200 scene events), where these runs see two at most.
     EXPECT_LT(stats.max_wait_events, 6200);
-    EXPECT_EQ(errors.empty(), row.Complete());
-    for (const std::string& e : errors) {
-        const bool known = e.rfind("ファイル ", 0) == 0 || e.rfind("JPEG エラー #", 0) == 0;
-        EXPECT_TRUE(known) << e;
+    EXPECT_EQ(failures.empty(), row.Complete());
+    for (const Failure& f : failures) {
+        // A file that cannot be read is named by the text; a photograph that
+        // cannot be decoded beside it.
+        const bool unreadable = f.text.rfind("ファイル ", 0) == 0 && f.file.empty();
+        const bool undecodable = f.text.rfind("JPEG エラー #", 0) == 0 && f.file.find("tenbo") != std::string::npos;
+        EXPECT_TRUE(unreadable || undecodable) << FailureLine(f);
     }
     RecordProperty("minutes", std::to_string(minutes));
     RecordProperty("arrivals", std::to_string(stats.arrivals));

@@ -1091,6 +1091,9 @@ TEST(ScenePictureCycle, ANewPhotographIsNeverTheOneBefore) {
 // --- Pictures that cannot be loaded ----------------------------------------
 
 std::string CannotOpen(const std::string& path) { return "ファイル " + path + " は開けません."; }
+// A bitmap that cannot be decoded, as a line tells it: the file first, then
+// the product's text unchanged (which is all a Windows box shows).
+std::string InvalidBitmap(const std::string& path) { return path + ": ビットマップイメージが不正です."; }
 
 const testing::Bytes kNotAPicture{'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e'};
 
@@ -1136,12 +1139,16 @@ TEST_P(ShowWithBadPicture, ReportsOnceLoadsTheOtherPictureAndStartsTheSceneTimer
 
     ASSERT_EQ(fx.Errors().size(), 1u);
     const std::string& error = fx.Errors()[0];
+    const std::string path = row.backdrop ? fx.BackdropPath(backdrop) : fx.FigurePath(figure);
     if (row.damage == Damage::Missing) {
-        EXPECT_EQ(error, CannotOpen(row.backdrop ? fx.BackdropPath(backdrop) : fx.FigurePath(figure)));
+        EXPECT_EQ(error, CannotOpen(path));
+        EXPECT_EQ(fx.Failures()[0].file, "");
     } else if (row.backdrop) {
-        EXPECT_EQ(error.rfind("JPEG エラー #", 0), 0u) << error;
+        EXPECT_EQ(error.rfind(path + ": JPEG エラー #", 0), 0u) << error;
+        EXPECT_EQ(fx.Failures()[0].text.rfind("JPEG エラー #", 0), 0u) << fx.Failures()[0].text;
     } else {
-        EXPECT_EQ(error, "ビットマップイメージが不正です.");
+        EXPECT_EQ(error, InvalidBitmap(path));
+        EXPECT_EQ(fx.Failures()[0].text, "ビットマップイメージが不正です");
     }
     EXPECT_EQ(f.BackdropNo, backdrop);
     if (row.backdrop) {
@@ -1320,7 +1327,7 @@ TEST_P(SpriteFailure, LeavesTheSlotFreeAndEndsTheBatch) {
     if (row.damage == Damage::Missing) {
         EXPECT_EQ(fx.Errors()[0], CannotOpen(fx.FigurePath(row.bad_digit)));
     } else {
-        EXPECT_EQ(fx.Errors()[0], "ビットマップイメージが不正です.");
+        EXPECT_EQ(fx.Errors()[0], InvalidBitmap(fx.FigurePath(row.bad_digit)));
     }
     // The passengers before the failing one are in; it and the rest are not.
     const int added = row.fails_at;

@@ -50,6 +50,15 @@ protected:
         return "(loaded)";
     }
     std::string ErrorOf(const std::string& path) const { return ErrorOf(path, reader_); }
+    // The file an error names beside its text.
+    std::string FileOf(const std::string& path) const {
+        try {
+            LoadPictureFile(reader_, path);
+        } catch (const PictureError& e) {
+            return e.File();
+        }
+        return "(loaded)";
+    }
 
     testing::TempFolder folder_{"zelvato-loader"};
     fs::path dir_ = folder_.Path();
@@ -90,7 +99,7 @@ TEST_F(PictureFolder, ChoosesTheDecoderByTheExtensionInAnyCase) {
     }
 }
 
-TEST_F(PictureFolder, ReportsEachFailureWithItsText) {
+TEST_F(PictureFolder, ReportsEachFailureWithItsTextAndTheFileItDoesNotName) {
     fs::create_directories(dir_ / "folder.bmp");
     const Bytes bmp = Bmp(0);
     const Bytes jpeg = Jpeg();
@@ -98,23 +107,28 @@ TEST_F(PictureFolder, ReportsEachFailureWithItsText) {
         const char* name;
         std::string path;
         std::string error;
+        bool decoder = false;  // a decoder's text, which names no file
     } cases[] = {
         {"missing", PathOf("tenbo9.jpg"), CannotOpen(PathOf("tenbo9.jpg"))},
         {"a directory", PathOf("folder.bmp"), CannotOpen(PathOf("folder.bmp"))},
         {"missing folder", PathOf("nowhere/Hito0.bmp"), CannotOpen(PathOf("nowhere/Hito0.bmp"))},
-        {"empty bitmap", Write("empty.bmp", {}), kBitmapError},
-        {"empty JPEG", Write("empty.jpg", {}), JpegError(JERR_INPUT_EMPTY)},
-        {"bitmap named .jpg", Write("bitmap.jpg", bmp), JpegError(JERR_NO_SOI)},
-        {"JPEG named .bmp", Write("photo.bmp", jpeg), kBitmapError},
-        {"truncated bitmap", Write("cut.bmp", Bytes(bmp.begin(), bmp.begin() + 30)), kBitmapError},
-        {"truncated JPEG", Write("cut.jpg", Bytes(jpeg.begin(), jpeg.end() - 10)), JpegError(JWRN_JPEG_EOF)},
+        {"empty bitmap", Write("empty.bmp", {}), kBitmapError, true},
+        {"empty JPEG", Write("empty.jpg", {}), JpegError(JERR_INPUT_EMPTY), true},
+        {"bitmap named .jpg", Write("bitmap.jpg", bmp), JpegError(JERR_NO_SOI), true},
+        {"JPEG named .bmp", Write("photo.bmp", jpeg), kBitmapError, true},
+        {"truncated bitmap", Write("cut.bmp", Bytes(bmp.begin(), bmp.begin() + 30)), kBitmapError, true},
+        {"truncated JPEG", Write("cut.jpg", Bytes(jpeg.begin(), jpeg.end() - 10)), JpegError(JWRN_JPEG_EOF), true},
         // No decoder here reads other kinds, so they cannot be opened.
         {"other extension", Write("picture.png", bmp), CannotOpen(PathOf("picture.png"))},
         {"no extension", Write("picture", bmp), CannotOpen(PathOf("picture"))},
         {"dot only in the folder", Write("dir.jpg/picture", jpeg), CannotOpen(PathOf("dir.jpg/picture"))},
         {"extension with a trailing space", Write("picture.bmp ", bmp), CannotOpen(PathOf("picture.bmp "))},
     };
-    for (const auto& c : cases) EXPECT_EQ(ErrorOf(c.path), c.error) << c.name;
+    for (const auto& c : cases) {
+        EXPECT_EQ(ErrorOf(c.path), c.error) << c.name;
+        // A text that names the file is not given it a second time.
+        EXPECT_EQ(FileOf(c.path), c.decoder ? c.path : "") << c.name;
+    }
 }
 
 TEST_F(PictureFolder, ReadsTheFileAnewOnEveryLoad) {

@@ -373,19 +373,22 @@ def corrupt_copy(env, dist_to, data_to, names):
 
 def case_corrupt_picture(env):
     """Every photograph corrupt: the one the run shows first is told once, in
-    one line, the native program's text; the run goes on (the next photograph
-    is loaded only after a minute)."""
+    one line, its file (in the page's own files) before the native program's
+    text; the run goes on (the next photograph is loaded only after a
+    minute)."""
     dist = os.path.join(env.work, "corrupt-dist")
     data = os.path.join(env.work, "corrupt-data")
     for old in (dist, data):
         shutil.rmtree(old, ignore_errors=True)
     corrupt_copy(env, dist, data, ["tenbo%d.jpg" % i for i in range(6)])
-    # The lab's lines on stderr may carry its name, as a log line does; the
-    # page's line is the product's text alone.
-    native = [re.sub(r"^zelvato-lab: ", "", line)
+    # The lab's lines on stderr carry its name, as a log line does, and name
+    # the file in its data folder; the page's line names it in the page's
+    # files, /ZelvatoData/.
+    native = [re.sub(r"^zelvato-lab: " + re.escape(data), "", line)
               for line in env.lab_out("trace", "--screen", "1024x757", "--seed", str(SEED), "--seconds", "30",
                                       data=data).stderr.splitlines() if line]
-    check(len(native) == 1, "the native lab told %s" % native)
+    check(len(native) == 1 and re.match(r"^/ZelvatoData/tenbo[0-5]\.jpg: JPEG エラー #\d+\.$", native[0]),
+          "the native lab told %s" % native)
     page = Page(env, dist)
     try:
         time.sleep(8)

@@ -8,7 +8,6 @@
 #include "hosts/x11/image_presenter.h"
 #include "hosts/x11/monitors.h"
 #include "hosts/x11/screen_density.h"
-#include "hosts/x11/x_connection.h"
 #include "screensaver/linux/input_rules.h"
 #include "screensaver/linux/x11/blank_host.h"
 #include "screensaver/linux/x11/event_loop.h"
@@ -29,9 +28,8 @@ bool SharedMemoryAllowed() {
 
 }  // namespace
 
-int RunX11(const program::ProgramSetup& setup) {
+int RunX11(const XConnection& connection, const program::ProgramSetup& setup) {
     const program::Options& options = setup.options;
-    XConnection connection("zelvato");
     Display* display = connection.Get();
     const TargetWindow target = OpenTargetWindow(display, options, std::getenv("XSCREENSAVER_WINDOW"));
 

@@ -3,12 +3,13 @@
 // with a scene per monitor.
 #pragma once
 
+#include "hosts/x11/x_connection.h"
 #include "screensaver/linux/program_setup.h"
 
 namespace zelvato::x11 {
 
-// Runs until the end; returns the exit code. Throws XFailure (no display,
-// a window that does not exist) with the line to tell.
-int RunX11(const program::ProgramSetup& setup);
+// Runs on `connection` until the end; returns the exit code. Throws
+// XFailure (a window that does not exist) with the line to tell.
+int RunX11(const XConnection& connection, const program::ProgramSetup& setup);
 
 }  // namespace zelvato::x11

@@ -290,19 +290,47 @@ def case_weston_fallback(env):
 
 
 def case_no_compositor(env):
-    """--wayland with WAYLAND_DISPLAY naming no socket: one line
-    "zelvato: ..." on stderr, exit 1, nothing left in the runtime folder or
-    /dev/shm."""
+    """No compositor reached, in each way an environment can be broken (a
+    missing socket, an unreadable runtime folder, XDG_RUNTIME_DIR unset, a
+    WAYLAND_SOCKET that is no descriptor), and no X display either (DISPLAY
+    unset, empty, or naming no server): exit 1 and one "zelvato: " line per
+    display system tried, the Wayland one first, each naming what it tried;
+    a forced backend or --root tells only its own. Nothing is left in the
+    runtime folder or /dev/shm."""
     runtime = scratch_folder(env, "zelvato-wl-run-", 0o700, env.user)
+    locked = scratch_folder(env, "zelvato-wl-locked-", 0o000, env.user)
+    env.cleanups.append(lambda: os.chmod(locked, 0o700))
     shm = env.user.shm_entries()
-    for args in (["--fullscreen", "--wayland"], ["--window", "--wayland"], ["--background"]):
-        run = Process(env, [env.program, *args], "nowhere-" + args[0].strip("-"),
-                      {"XDG_RUNTIME_DIR": runtime, "WAYLAND_DISPLAY": "wayland-nowhere"})
+    missing = {"XDG_RUNTIME_DIR": runtime, "WAYLAND_DISPLAY": "wayland-nowhere"}
+    no_wayland = "cannot connect to the Wayland compositor: "
+    missing_socket = no_wayland + "%s/wayland-nowhere (WAYLAND_DISPLAY=wayland-nowhere in $XDG_RUNTIME_DIR): " \
+        "No such file or directory" % runtime
+    junk_socket = no_wayland + "WAYLAND_SOCKET=junk: not a valid descriptor"
+    display_unset = "no display is set (DISPLAY is unset): run it in an X session or set DISPLAY"
+    no_server = "cannot open display ':999'"
+    cases = [
+        ("missing-socket", ["--window"], missing, [missing_socket, display_unset]),
+        ("unreadable-runtime", ["--fullscreen"],
+         {"XDG_RUNTIME_DIR": locked, "WAYLAND_DISPLAY": "wayland-0", "DISPLAY": ":999"},
+         [no_wayland + "%s/wayland-0 (WAYLAND_DISPLAY=wayland-0 in $XDG_RUNTIME_DIR): Permission denied" % locked,
+          no_server]),
+        ("runtime-unset", ["--background"], {"WAYLAND_DISPLAY": "wayland-0", "DISPLAY": ""},
+         [no_wayland + "WAYLAND_DISPLAY=wayland-0: XDG_RUNTIME_DIR is unset",
+          "no display is set (DISPLAY is empty): run it in an X session or set DISPLAY"]),
+        ("junk-socket", ["--fullscreen"], {"WAYLAND_SOCKET": "junk"}, [junk_socket, display_unset]),
+        ("junk-socket-forced", ["--window", "--wayland"], {"WAYLAND_SOCKET": "junk", "DISPLAY": ":999"},
+         [junk_socket]),
+        ("missing-socket-forced", ["--fullscreen", "--wayland"], dict(missing, DISPLAY=":999"), [missing_socket]),
+        ("x11-forced", ["--window", "--x11"], missing, [display_unset]),
+        ("root", ["--root"], dict(missing, DISPLAY=":999"), [no_server]),
+    ]
+    for name, args, variables, expected in cases:
+        run = Process(env, [env.program, *args], name, variables)
         rc = run.wait(10)
         lines = run.stderr().splitlines()
-        log("%s: exit %s, stderr %s" % (" ".join(args), rc, lines))
-        check(rc == 1, "%s without a compositor: exit %s, not 1" % (" ".join(args), rc))
-        check(len(lines) == 1 and lines[0].startswith("zelvato: "), "stderr %r is not one zelvato: line" % lines)
+        log("%s: exit %s, stderr %s" % (name, rc, lines))
+        check(rc == 1, "%s: exit %s, not 1" % (name, rc))
+        check(lines == ["zelvato: " + line for line in expected], "%s: stderr %r, not %r" % (name, lines, expected))
     check(os.listdir(runtime) == [], "left in XDG_RUNTIME_DIR: %s" % os.listdir(runtime))
     check(env.user.shm_entries() - shm == set(), "left in /dev/shm: %s" % (env.user.shm_entries() - shm))
 

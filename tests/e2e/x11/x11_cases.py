@@ -336,15 +336,18 @@ def case_signals_and_errors(env):
     check(re.match(r"^zelvato: no window 0x1ffff00 \(--window-id\) on display :\d+\n$", run.stderr()),
           "a window id naming no window: stderr %r" % run.stderr())
 
-    run = Run(env, ["--window"], {"DISPLAY": ":999"}, name="no-display")
+    # Without a Wayland session of the caller's, which --window would try
+    # first and tell of too.
+    no_wayland = {"WAYLAND_DISPLAY": None, "WAYLAND_SOCKET": None}
+    run = Run(env, ["--window"], dict(no_wayland, DISPLAY=":999"), name="no-display")
     rc = run.wait(10)
     check(rc == 1 and run.stderr() == "zelvato: cannot open display ':999'\n",
           "no display: exit %s, stderr %r" % (rc, run.stderr()))
-    for value in (None, ""):
-        run = Run(env, ["--window"], {"DISPLAY": value}, name="display-unset")
+    for value, said in ((None, "unset"), ("", "empty")):
+        run = Run(env, ["--window"], dict(no_wayland, DISPLAY=value), name="display-" + said)
         rc = run.wait(10)
-        check(rc == 1 and run.stderr() == "zelvato: no display is set (DISPLAY is empty): run it in an X session "
-              "or set DISPLAY\n", "DISPLAY %r: exit %s, stderr %r" % (value, rc, run.stderr()))
+        check(rc == 1 and run.stderr() == "zelvato: no display is set (DISPLAY is %s): run it in an X session "
+              "or set DISPLAY\n" % said, "DISPLAY %r: exit %s, stderr %r" % (value, rc, run.stderr()))
 
     # XSCREENSAVER_WINDOW is read by the rule of --window-id: no sign.
     run = Run(env, ["--root"], {"XSCREENSAVER_WINDOW": "-1"}, name="negative-variable")
@@ -527,7 +530,8 @@ def case_bad_data(env):
     """Pictures that cannot be read: each failure is one line on stderr, the
     product's own text after "zelvato: ", and the scene goes on. A missing
     folder (named in Japanese, so the name crosses intact) names the files; a
-    damaged JPEG and a damaged bitmap give the decoders' texts."""
+    damaged JPEG and a damaged bitmap give the decoders' texts after their
+    files' names."""
     missing = os.path.join(env.work, "写真なし")
     host = Host(env, 1024, 768)
     run = Run(env, ["--window-id", host.id, "--data", missing + "/", "--seed", 2], name="missing")
@@ -563,8 +567,11 @@ def case_bad_data(env):
     wait_until("both failures reported", 15, lambda: len(run.stderr().splitlines()) >= 2)
     lines = run.stderr().splitlines()
     log("\n".join(lines))
-    check(re.match(r"^zelvato: JPEG エラー #\d+\.$", lines[0]), "a damaged photograph: %r" % lines[0])
-    check(lines[1] == "zelvato: ビットマップイメージが不正です.", "a damaged figure: %r" % lines[1])
+    named = re.escape("zelvato: " + damaged + "/")
+    check(re.match(r"^%stenbo[0-5]\.jpg: JPEG エラー #\d+\.$" % named, lines[0]),
+          "a damaged photograph: %r" % lines[0])
+    check(re.match(r"^%sHito[0-4]\.bmp: ビットマップイメージが不正です\.$" % named, lines[1]),
+          "a damaged figure: %r" % lines[1])
     check(run.alive(), "the run ended after the failures")
     run.end()
     host.close()

@@ -246,12 +246,13 @@ def case_density_2(env):
 def case_phone(env):
     """A phone held upright (390x844 CSS pixels at ratio 3, Chromium's mobile
     emulation): the canvas is the screen's 1170x2532 device pixels, equal to
-    zelvato-lab's render of that screen, and the screenshot shows the car's
+    zelvato-lab's render of that screen in its still parts (a frame this
+    large is not read whole between two ticks), and the screenshot shows the car's
     whole face where the layout puts it: the building stands within the
     width, not cut off at its left with the shaft."""
     page = Page(env, env.dist, phone=(390, 844, 3))
     try:
-        width, height = compare_first_frame(env, page, 288)
+        width, height = compare_still_parts(env, page, 288)
         check((width, height) == (1170, 2532), "the canvas is %dx%d on a 390x844 screen at ratio 3" % (width, height))
         shot = np.asarray(Image.open(io.BytesIO(page.driver.get_screenshot_as_png())).convert("RGB"))
         Image.fromarray(shot).save(os.path.join(env.work, "phone-screenshot.png"))

@@ -13,31 +13,35 @@ namespace {
 Output& Of(void* data) { return *static_cast<Output*>(data); }
 
 const wl_output_listener kOutputListener = {
-    [](void*, wl_output*, int32_t, int32_t, int32_t, int32_t, int32_t, const char*, const char*, int32_t) {},
-    [](void* data, wl_output*, uint32_t flags, int32_t width, int32_t height, int32_t) {
-        if ((flags & WL_OUTPUT_MODE_CURRENT) == 0) return;
-        Of(data).mode_width = width;
-        Of(data).mode_height = height;
-    },
-    [](void* data, wl_output*) {
-        Output& o = Of(data);
-        o.owner->Done(o);
-    },
-    [](void* data, wl_output*, int32_t factor) { Of(data).scale = std::max(1, factor); },
-    [](void*, wl_output*, const char*) {},
-    [](void*, wl_output*, const char*) {},
+    .geometry = [](void*, wl_output*, int32_t, int32_t, int32_t, int32_t, int32_t, const char*, const char*,
+                   int32_t) {},
+    .mode =
+        [](void* data, wl_output*, uint32_t flags, int32_t width, int32_t height, int32_t) {
+            if ((flags & WL_OUTPUT_MODE_CURRENT) == 0) return;
+            Of(data).mode_width = width;
+            Of(data).mode_height = height;
+        },
+    .done =
+        [](void* data, wl_output*) {
+            Output& o = Of(data);
+            o.owner->Done(o);
+        },
+    .scale = [](void* data, wl_output*, int32_t factor) { Of(data).scale = std::max(1, factor); },
+    .name = [](void*, wl_output*, const char*) {},
+    .description = [](void*, wl_output*, const char*) {},
 };
 
 const zxdg_output_v1_listener kXdgOutputListener = {
-    [](void*, zxdg_output_v1*, int32_t, int32_t) {},
-    [](void* data, zxdg_output_v1*, int32_t width, int32_t height) {
-        Of(data).logical_width = width;
-        Of(data).logical_height = height;
-    },
+    .logical_position = [](void*, zxdg_output_v1*, int32_t, int32_t) {},
+    .logical_size =
+        [](void* data, zxdg_output_v1*, int32_t width, int32_t height) {
+            Of(data).logical_width = width;
+            Of(data).logical_height = height;
+        },
     // Since version 3 the output's own done closes each change.
-    [](void*, zxdg_output_v1*) {},
-    [](void* data, zxdg_output_v1*, const char* name) { Of(data).name = name; },
-    [](void*, zxdg_output_v1*, const char*) {},
+    .done = [](void*, zxdg_output_v1*) {},
+    .name = [](void* data, zxdg_output_v1*, const char* name) { Of(data).name = name; },
+    .description = [](void*, zxdg_output_v1*, const char*) {},
 };
 
 void Release(Output& o) {

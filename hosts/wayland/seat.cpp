@@ -24,20 +24,21 @@ struct SeatEvents {
 };
 
 Seat::Seat(wl_seat* seat, wl_compositor* compositor, wl_shm* shm, InputHandler& handler)
-    : seat_(seat),
-      compositor_(compositor),
-      shm_(shm),
-      handler_(handler),
-      xkb_(xkb_context_new(XKB_CONTEXT_NO_FLAGS)) {
+    : seat_(seat), compositor_(compositor), shm_(shm), handler_(handler), xkb_(xkb_context_new(XKB_CONTEXT_NO_FLAGS)) {
     wl_seat_add_listener(seat_, &SeatEvents::seat, this);
 }
 
 Seat::~Seat() {
     if (cursor_surface_ != nullptr) wl_surface_destroy(cursor_surface_);
     if (cursor_theme_ != nullptr) wl_cursor_theme_destroy(cursor_theme_);
-    if (keyboard_ != nullptr) wl_keyboard_release(keyboard_);
-    if (pointer_ != nullptr) wl_pointer_release(pointer_);
-    wl_seat_release(seat_);
+    if (keyboard_ != nullptr) ReleaseKeyboard();
+    if (pointer_ != nullptr) ReleasePointer();
+    // A seat older than version 5 has no release request: the proxy alone goes.
+    if (wl_seat_get_version(seat_) >= WL_SEAT_RELEASE_SINCE_VERSION) {
+        wl_seat_release(seat_);
+    } else {
+        wl_seat_destroy(seat_);
+    }
     if (state_ != nullptr) xkb_state_unref(state_);
     if (keymap_ != nullptr) xkb_keymap_unref(keymap_);
     if (xkb_ != nullptr) xkb_context_unref(xkb_);
@@ -50,18 +51,36 @@ void Seat::Capabilities(std::uint32_t caps) {
         keyboard_ = wl_seat_get_keyboard(seat_);
         wl_keyboard_add_listener(keyboard_, &SeatEvents::keyboard, this);
     } else if (!has_keyboard && keyboard_ != nullptr) {
-        wl_keyboard_release(keyboard_);
-        keyboard_ = nullptr;
-        keyboard_focus_ = nullptr;
+        ReleaseKeyboard();
     }
     if (has_pointer && pointer_ == nullptr) {
         pointer_ = wl_seat_get_pointer(seat_);
         wl_pointer_add_listener(pointer_, &SeatEvents::pointer, this);
     } else if (!has_pointer && pointer_ != nullptr) {
-        wl_pointer_release(pointer_);
-        pointer_ = nullptr;
-        pointer_focus_ = nullptr;
+        ReleasePointer();
     }
+}
+
+// The keyboard's and the pointer's release requests came with version 3 of
+// the seat; before, their proxies alone go.
+void Seat::ReleaseKeyboard() {
+    if (wl_keyboard_get_version(keyboard_) >= WL_KEYBOARD_RELEASE_SINCE_VERSION) {
+        wl_keyboard_release(keyboard_);
+    } else {
+        wl_keyboard_destroy(keyboard_);
+    }
+    keyboard_ = nullptr;
+    keyboard_focus_ = nullptr;
+}
+
+void Seat::ReleasePointer() {
+    if (wl_pointer_get_version(pointer_) >= WL_POINTER_RELEASE_SINCE_VERSION) {
+        wl_pointer_release(pointer_);
+    } else {
+        wl_pointer_destroy(pointer_);
+    }
+    pointer_ = nullptr;
+    pointer_focus_ = nullptr;
 }
 
 void Seat::Keymap(std::uint32_t format, int fd, std::uint32_t size) {
@@ -75,7 +94,7 @@ void Seat::Keymap(std::uint32_t format, int fd, std::uint32_t size) {
     // The keymap is text ending in a NUL within `size`; xkbcommon reads up
     // to its length and no further.
     xkb_keymap* keymap = xkb_keymap_new_from_buffer(xkb_, static_cast<const char*>(text), size - 1,
-                                                   XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS);
+                                                    XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS);
     munmap(text, size);
     if (keymap == nullptr) return;
     if (state_ != nullptr) xkb_state_unref(state_);
@@ -123,60 +142,70 @@ void Seat::SetCursor(std::uint32_t serial) {
 }
 
 const wl_seat_listener SeatEvents::seat = {
-    [](void* data, wl_seat*, uint32_t caps) { Of(data).Capabilities(caps); },
-    [](void*, wl_seat*, const char*) {},
+    .capabilities = [](void* data, wl_seat*, uint32_t caps) { Of(data).Capabilities(caps); },
+    .name = [](void*, wl_seat*, const char*) {},
 };
 
 const wl_keyboard_listener SeatEvents::keyboard = {
-    [](void* data, wl_keyboard*, uint32_t format, int32_t fd, uint32_t size) { Of(data).Keymap(format, fd, size); },
-    [](void* data, wl_keyboard*, uint32_t, wl_surface* surface, wl_array*) { Of(data).keyboard_focus_ = surface; },
-    [](void* data, wl_keyboard*, uint32_t, wl_surface* surface) {
-        if (Of(data).keyboard_focus_ == surface) Of(data).keyboard_focus_ = nullptr;
-    },
-    [](void* data, wl_keyboard*, uint32_t, uint32_t, uint32_t key, uint32_t state) {
-        if (state == WL_KEYBOARD_KEY_STATE_PRESSED) Of(data).KeyPressed(key);
-    },
-    [](void* data, wl_keyboard*, uint32_t, uint32_t depressed, uint32_t latched, uint32_t locked, uint32_t group) {
-        if (Of(data).state_ != nullptr) xkb_state_update_mask(Of(data).state_, depressed, latched, locked, 0, 0, group);
-    },
-    [](void*, wl_keyboard*, int32_t, int32_t) {},
+    .keymap = [](void* data, wl_keyboard*, uint32_t format, int32_t fd,
+                 uint32_t size) { Of(data).Keymap(format, fd, size); },
+    .enter = [](void* data, wl_keyboard*, uint32_t, wl_surface* surface,
+                wl_array*) { Of(data).keyboard_focus_ = surface; },
+    .leave =
+        [](void* data, wl_keyboard*, uint32_t, wl_surface* surface) {
+            if (Of(data).keyboard_focus_ == surface) Of(data).keyboard_focus_ = nullptr;
+        },
+    .key =
+        [](void* data, wl_keyboard*, uint32_t, uint32_t, uint32_t key, uint32_t state) {
+            if (state == WL_KEYBOARD_KEY_STATE_PRESSED) Of(data).KeyPressed(key);
+        },
+    .modifiers =
+        [](void* data, wl_keyboard*, uint32_t, uint32_t depressed, uint32_t latched, uint32_t locked, uint32_t group) {
+            if (Of(data).state_ != nullptr)
+                xkb_state_update_mask(Of(data).state_, depressed, latched, locked, 0, 0, group);
+        },
+    .repeat_info = [](void*, wl_keyboard*, int32_t, int32_t) {},
 };
 
 const wl_pointer_listener SeatEvents::pointer = {
-    [](void* data, wl_pointer*, uint32_t serial, wl_surface* surface, wl_fixed_t x, wl_fixed_t y) {
-        Seat& s = Of(data);
-        s.pointer_focus_ = surface;
-        s.enter_serial_ = serial;
-        s.pointer_x_ = wl_fixed_to_double(x);
-        s.pointer_y_ = wl_fixed_to_double(y);
-        s.SetCursor(serial);
-        // Where the pointer stands as the surface appears under it: the
-        // first position, which no movement has made yet.
-        s.handler_.Pointer(surface, s.pointer_x_, s.pointer_y_, false);
-    },
-    [](void* data, wl_pointer*, uint32_t, wl_surface* surface) {
-        if (Of(data).pointer_focus_ == surface) Of(data).pointer_focus_ = nullptr;
-    },
-    [](void* data, wl_pointer*, uint32_t, wl_fixed_t x, wl_fixed_t y) {
-        Seat& s = Of(data);
-        s.pointer_x_ = wl_fixed_to_double(x);
-        s.pointer_y_ = wl_fixed_to_double(y);
-        if (s.pointer_focus_ != nullptr) s.handler_.Pointer(s.pointer_focus_, s.pointer_x_, s.pointer_y_, false);
-    },
+    .enter =
+        [](void* data, wl_pointer*, uint32_t serial, wl_surface* surface, wl_fixed_t x, wl_fixed_t y) {
+            Seat& s = Of(data);
+            s.pointer_focus_ = surface;
+            s.enter_serial_ = serial;
+            s.pointer_x_ = wl_fixed_to_double(x);
+            s.pointer_y_ = wl_fixed_to_double(y);
+            s.SetCursor(serial);
+            // Where the pointer stands as the surface appears under it: the
+            // first position, which no movement has made yet.
+            s.handler_.Pointer(surface, s.pointer_x_, s.pointer_y_, false);
+        },
+    .leave =
+        [](void* data, wl_pointer*, uint32_t, wl_surface* surface) {
+            if (Of(data).pointer_focus_ == surface) Of(data).pointer_focus_ = nullptr;
+        },
+    .motion =
+        [](void* data, wl_pointer*, uint32_t, wl_fixed_t x, wl_fixed_t y) {
+            Seat& s = Of(data);
+            s.pointer_x_ = wl_fixed_to_double(x);
+            s.pointer_y_ = wl_fixed_to_double(y);
+            if (s.pointer_focus_ != nullptr) s.handler_.Pointer(s.pointer_focus_, s.pointer_x_, s.pointer_y_, false);
+        },
     // Wheels come as axis events, never as buttons: any button pressed is
     // a press.
-    [](void* data, wl_pointer*, uint32_t, uint32_t, uint32_t, uint32_t state) {
-        Seat& s = Of(data);
-        if (state == WL_POINTER_BUTTON_STATE_PRESSED && s.pointer_focus_ != nullptr) {
-            s.handler_.Pointer(s.pointer_focus_, s.pointer_x_, s.pointer_y_, true);
-        }
-    },
-    [](void*, wl_pointer*, uint32_t, uint32_t, wl_fixed_t) {},
-    [](void*, wl_pointer*) {},
-    [](void*, wl_pointer*, uint32_t) {},
-    [](void*, wl_pointer*, uint32_t, uint32_t) {},
-    [](void*, wl_pointer*, uint32_t, int32_t) {},
-    [](void*, wl_pointer*, uint32_t, int32_t) {},
+    .button =
+        [](void* data, wl_pointer*, uint32_t, uint32_t, uint32_t, uint32_t state) {
+            Seat& s = Of(data);
+            if (state == WL_POINTER_BUTTON_STATE_PRESSED && s.pointer_focus_ != nullptr) {
+                s.handler_.Pointer(s.pointer_focus_, s.pointer_x_, s.pointer_y_, true);
+            }
+        },
+    .axis = [](void*, wl_pointer*, uint32_t, uint32_t, wl_fixed_t) {},
+    .frame = [](void*, wl_pointer*) {},
+    .axis_source = [](void*, wl_pointer*, uint32_t) {},
+    .axis_stop = [](void*, wl_pointer*, uint32_t, uint32_t) {},
+    .axis_discrete = [](void*, wl_pointer*, uint32_t, int32_t) {},
+    .axis_value120 = [](void*, wl_pointer*, uint32_t, int32_t) {},
 };
 
 }  // namespace zelvato::wayland

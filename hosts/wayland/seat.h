@@ -48,6 +48,8 @@ public:
 private:
     friend struct SeatEvents;
     void Capabilities(std::uint32_t caps);
+    void ReleaseKeyboard();
+    void ReleasePointer();
     void Keymap(std::uint32_t format, int fd, std::uint32_t size);
     void KeyPressed(std::uint32_t key);
     void SetCursor(std::uint32_t serial);

@@ -25,15 +25,16 @@ struct ShmEvents {
 };
 
 const wl_buffer_listener ShmEvents::buffer = {
-    [](void* data, wl_buffer*) { static_cast<ShmPresenter::Buffer*>(data)->busy = false; },
+    .release = [](void* data, wl_buffer*) { static_cast<ShmPresenter::Buffer*>(data)->busy = false; },
 };
 
 const wl_callback_listener ShmEvents::frame = {
-    [](void* data, wl_callback* callback, uint32_t) {
-        auto* self = static_cast<ShmPresenter*>(data);
-        wl_callback_destroy(callback);
-        self->frame_callback_ = nullptr;
-    },
+    .done =
+        [](void* data, wl_callback* callback, uint32_t) {
+            auto* self = static_cast<ShmPresenter*>(data);
+            wl_callback_destroy(callback);
+            self->frame_callback_ = nullptr;
+        },
 };
 
 ShmPresenter::ShmPresenter(wl_shm* shm, wl_surface* surface, int width, int height, int scale)
@@ -100,7 +101,8 @@ void ShmPresenter::Present(const PixelView& frame) {
     // would otherwise take the pixels for transparent in its screenshots.
     for (const Rect& r : plan.copy) {
         for (int y = r.top; y < r.Bottom(); ++y) {
-            std::uint32_t* to = buffer->pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + r.left;
+            std::uint32_t* to =
+                buffer->pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + r.left;
             const Pixel* from = frame.Row(y) + r.left;
             for (int x = 0; x < r.width; ++x) to[x] = from[x] | 0xFF000000u;
         }

@@ -20,11 +20,11 @@ namespace {
 // an optional global is used at its own version.
 constexpr std::uint32_t kCompositorVersion = 4;  // wl_surface.damage_buffer
 constexpr std::uint32_t kShmVersion = 1;
-constexpr std::uint32_t kSeatVersion = 5;         // wl_keyboard.release, wl_pointer.release
-constexpr std::uint32_t kOutputVersion = 3;       // wl_output.release
+constexpr std::uint32_t kSeatVersion = 5;    // wl_keyboard.release, wl_pointer.release
+constexpr std::uint32_t kOutputVersion = 3;  // wl_output.release
 constexpr std::uint32_t kWmBaseVersion = 2;
-constexpr std::uint32_t kXdgOutputVersion = 3;    // names; done through wl_output
-constexpr std::uint32_t kLayerShellVersion = 3;   // zwlr_layer_surface_v1.destroy
+constexpr std::uint32_t kXdgOutputVersion = 3;   // names; done through wl_output
+constexpr std::uint32_t kLayerShellVersion = 4;  // the newest Debian 12 knows; all of it is understood
 
 template <typename T>
 T* Bind(wl_registry* registry, std::uint32_t name, const wl_interface* interface, std::uint32_t offered,
@@ -34,7 +34,7 @@ T* Bind(wl_registry* registry, std::uint32_t name, const wl_interface* interface
 
 const xdg_wm_base_listener kWmBaseListener = {
     // A client that does not answer is taken for hung by the compositor.
-    [](void*, xdg_wm_base* base, uint32_t serial) { xdg_wm_base_pong(base, serial); },
+    .ping = [](void*, xdg_wm_base* base, uint32_t serial) { xdg_wm_base_pong(base, serial); },
 };
 
 }  // namespace
@@ -44,10 +44,10 @@ struct RegistryEvents {
 };
 
 const wl_registry_listener RegistryEvents::listener = {
-    [](void* data, wl_registry*, uint32_t name, const char* interface, uint32_t version) {
-        static_cast<WaylandDisplay*>(data)->Global(name, interface, version);
-    },
-    [](void* data, wl_registry*, uint32_t name) { static_cast<WaylandDisplay*>(data)->GlobalRemove(name); },
+    .global = [](void* data, wl_registry*, uint32_t name, const char* interface,
+                 uint32_t version) { static_cast<WaylandDisplay*>(data)->Global(name, interface, version); },
+    .global_remove = [](void* data, wl_registry*,
+                        uint32_t name) { static_cast<WaylandDisplay*>(data)->GlobalRemove(name); },
 };
 
 ConnectionAttempt<WaylandDisplay> WaylandDisplay::Connect() {
@@ -79,7 +79,14 @@ ConnectionAttempt<WaylandDisplay> WaylandDisplay::Connect() {
 WaylandDisplay::WaylandDisplay(wl_display* display) : display_(display) {}
 
 WaylandDisplay::~WaylandDisplay() {
-    if (layer_shell_ != nullptr) zwlr_layer_shell_v1_destroy(layer_shell_);
+    if (layer_shell_ != nullptr) {
+        // Its destroy request came with version 3; before, the proxy alone goes.
+        if (zwlr_layer_shell_v1_get_version(layer_shell_) >= ZWLR_LAYER_SHELL_V1_DESTROY_SINCE_VERSION) {
+            zwlr_layer_shell_v1_destroy(layer_shell_);
+        } else {
+            wl_proxy_destroy(reinterpret_cast<wl_proxy*>(layer_shell_));
+        }
+    }
     if (wm_base_ != nullptr) xdg_wm_base_destroy(wm_base_);
     if (shm_ != nullptr) wl_shm_destroy(shm_);
     if (compositor_ != nullptr) wl_compositor_destroy(compositor_);
@@ -107,9 +114,9 @@ void WaylandDisplay::Global(std::uint32_t name, const char* interface, std::uint
     } else if (which == zxdg_output_manager_v1_interface.name) {
         outputs_->SetXdgOutputManager(Bind<zxdg_output_manager_v1>(registry_, name, &zxdg_output_manager_v1_interface,
                                                                    version, kXdgOutputVersion));
-    } else if (which == zwlr_layer_shell_v1_interface.name && version >= kLayerShellVersion) {
-        layer_shell_ = Bind<zwlr_layer_shell_v1>(registry_, name, &zwlr_layer_shell_v1_interface, version,
-                                                 kLayerShellVersion);
+    } else if (which == zwlr_layer_shell_v1_interface.name) {
+        layer_shell_ =
+            Bind<zwlr_layer_shell_v1>(registry_, name, &zwlr_layer_shell_v1_interface, version, kLayerShellVersion);
     }
 }
 
@@ -129,24 +136,41 @@ void WaylandDisplay::Fail() const {
         std::uint32_t id = 0;
         const std::uint32_t code = wl_display_get_protocol_error(display_, &interface, &id);
         throw WaylandFailure(std::string("the Wayland compositor reported a protocol error: ") +
-                             (interface != nullptr ? interface->name : "unknown interface") + "@" +
-                             std::to_string(id) + ", code " + std::to_string(code));
+                             (interface != nullptr ? interface->name : "unknown interface") + "@" + std::to_string(id) +
+                             ", code " + std::to_string(code));
     }
     throw WaylandFailure(std::string("lost the connection to the Wayland compositor: ") +
                          std::strerror(error != 0 ? error : EPIPE));
 }
 
-void WaylandDisplay::Flush() {
-    // EAGAIN: the socket is full; what is left goes with the next flush.
-    if (wl_display_flush(display_) < 0 && errno != EAGAIN) Fail();
+void WaylandDisplay::CancelReadAndFail() const {
+    wl_display_cancel_read(display_);
+    Fail();
 }
 
-void WaylandDisplay::Dispatch(bool readable) {
+bool WaylandDisplay::Flush() {
+    if (wl_display_flush(display_) >= 0) return true;
+    if (errno != EAGAIN) Fail();
+    return false;
+}
+
+bool WaylandDisplay::BeginRead() {
+    if (wl_display_prepare_read(display_) == 0) return true;
+    if (wl_display_dispatch_pending(display_) < 0) Fail();
+    return false;
+}
+
+bool WaylandDisplay::FlushPrepared() {
+    if (wl_display_flush(display_) >= 0) return true;
+    if (errno != EAGAIN) CancelReadAndFail();
+    return false;
+}
+
+void WaylandDisplay::EndRead(bool readable) {
     if (readable) {
-        while (wl_display_prepare_read(display_) != 0) {
-            if (wl_display_dispatch_pending(display_) < 0) Fail();
-        }
         if (wl_display_read_events(display_) < 0) Fail();
+    } else {
+        wl_display_cancel_read(display_);
     }
     if (wl_display_dispatch_pending(display_) < 0) Fail();
 }

@@ -58,11 +58,22 @@ public:
     wl_seat* BindSeat();
     Outputs& AllOutputs() { return *outputs_; }
 
-    // Sends what was asked. Throws WaylandFailure when the connection failed.
-    void Flush();
-    // Reads what came (when `readable`) and handles every event queued.
-    // Throws WaylandFailure when the connection failed.
-    void Dispatch(bool readable);
+    // Sends what was asked. False when the socket is full: the rest goes
+    // once it can be written to (poll for POLLOUT). Throws WaylandFailure
+    // when the connection failed.
+    bool Flush();
+
+    // A loop that waits on the connection itself reads the way libwayland
+    // asks of it (wl_display_prepare_read): BeginRead handles what is queued
+    // already and is false when there was something, which the loop looks
+    // at before it sleeps; otherwise the connection is prepared for reading,
+    // the loop flushes and polls, and EndRead must follow: it reads what
+    // came (when `readable`) or gives the read up, then handles every event.
+    // Each throws WaylandFailure when the connection failed (a prepared
+    // read is given up first).
+    bool BeginRead();
+    bool FlushPrepared();
+    void EndRead(bool readable);
     // Waits for the compositor to handle everything sent so far.
     void Roundtrip();
 
@@ -72,6 +83,7 @@ private:
     void Global(std::uint32_t name, const char* interface, std::uint32_t version);
     void GlobalRemove(std::uint32_t name);
     [[noreturn]] void Fail() const;
+    [[noreturn]] void CancelReadAndFail() const;
 
     wl_display* display_;
     wl_registry* registry_ = nullptr;

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "screensaver/linux/options.h"
+#include "toolkit/host.h"
 
 namespace zelvato::program {
 
@@ -25,6 +26,13 @@ constexpr InputRule InputRuleFor(DrawMode mode) {
         default:
             return InputRule::Nothing;
     }
+}
+
+// The desktop a run's scenes act on: only the screen saver hides the cursor
+// while it runs; a window, the background or someone else's window leave
+// the desktop be.
+inline DesktopShell& SceneDesktop(DrawMode mode, DesktopShell& full_screen, DesktopShell& none) {
+    return mode == DrawMode::FullScreen ? full_screen : none;
 }
 
 // The keys that end a window of its own, as key symbols: X11's and

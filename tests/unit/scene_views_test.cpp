@@ -33,8 +33,12 @@ struct ViewHost {
     FakeClock clock;
 
     SceneSetup Setup(std::optional<std::uint32_t> seed = std::nullopt) {
-        return SceneSetup{HostServices{testing::RealFonts(), files, errors, desktop}, clock,
-                          testing::SourceDataFolder(), &told, 96, seed};
+        return SceneSetup{HostServices{testing::RealFonts(), files, errors, desktop},
+                          clock,
+                          testing::SourceDataFolder(),
+                          &told,
+                          96,
+                          seed};
     }
 };
 

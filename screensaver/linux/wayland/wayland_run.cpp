@@ -14,6 +14,7 @@
 #include "hosts/posix/signal_watch.h"
 #include "hosts/wayland/seat.h"
 #include "screensaver/linux/input_rules.h"
+#include "screensaver/linux/loop_rules.h"
 #include "screensaver/linux/wayland/scene_surface.h"
 
 namespace zelvato::wayland {
@@ -107,10 +108,7 @@ std::unique_ptr<View> WaylandRun::MakeView(int width, int height, int pixels_per
     // Only the screen saver ends on input; a window ends on its own keys.
     std::function<void()> end_on_input;
     if (input_ == InputRule::ScreenSaver) end_on_input = [this] { ended_ = true; };
-    // The screen saver hides the cursor while it runs; a window or the
-    // background leaves it be.
-    DesktopShell& desktop = mode_ == DrawMode::FullScreen ? static_cast<DesktopShell&>(full_screen_desktop_)
-                                                          : no_desktop_;
+    DesktopShell& desktop = program::SceneDesktop(mode_, full_screen_desktop_, no_desktop_);
     return zelvato::MakeView(PixelView{}, width, height, setup_.Scene(desktop, pixels_per_inch),
                              std::move(end_on_input), setup_.options.show_frame_rate);
 }
@@ -123,13 +121,17 @@ SceneSurface* WaylandRun::Find(wl_surface* surface) {
 }
 
 void WaylandRun::Key(wl_surface*, std::uint32_t keysym) {
-    if (input_ == InputRule::QuitKeys) {
-        if (program::IsQuitKey(keysym)) ended_ = true;
-    } else if (input_ == InputRule::ScreenSaver) {
-        // A key is no place: every scene's watch hears it.
-        for (const auto& s : surfaces_) {
-            if (!ended_) s->KeyDown();
-        }
+    switch (program::KeyActionFor(input_, keysym)) {
+        case program::KeyAction::End:
+            ended_ = true;
+            break;
+        case program::KeyAction::ToScenes:
+            for (const auto& s : surfaces_) {
+                if (!ended_) s->KeyDown();
+            }
+            break;
+        case program::KeyAction::Ignore:
+            break;
     }
 }
 
@@ -182,30 +184,28 @@ int WaylandRun::Run() {
             if (!ended_) s->Update(now);
         }
         if (ended_) break;
-        display_.Flush();
         if (const auto end = Wait()) return *end;
     }
     return 0;
 }
 
 std::optional<int> WaylandRun::Wait() {
-    std::optional<std::int64_t> wake;
-    for (const auto& s : surfaces_) {
-        if (const auto next = s->NextDeadline()) wake = wake ? std::min(*wake, *next) : *next;
+    // Events queued already (read along with a roundtrip or another's reply)
+    // are handled, and looked at by the loop, before it sleeps.
+    if (!display_.BeginRead()) return std::nullopt;
+    // A full socket sends the rest once it drains, so the wait is for that
+    // too; the compositor is reading, or the connection would have failed.
+    const bool sent = display_.FlushPrepared();
+    program::Wake wake;
+    for (const auto& s : surfaces_) wake.At(s->NextDeadline());
+    const short events = sent ? POLLIN : static_cast<short>(POLLIN | POLLOUT);
+    const program::Woken woken =
+        program::WaitFor(display_.Fd(), events, signals_, wake.TimeoutFrom(posix::MonotonicMillis()));
+    display_.EndRead((woken.connection & (POLLIN | POLLHUP | POLLERR)) != 0);
+    if (woken.error != 0) {
+        throw WaylandFailure(std::string("waiting for the Wayland compositor failed: ") + std::strerror(woken.error));
     }
-    const std::int64_t now = posix::MonotonicMillis();
-    const int timeout = wake ? static_cast<int>(std::clamp<std::int64_t>(*wake - now, 0, 60'000)) : -1;
-    pollfd fds[2] = {{display_.Fd(), POLLIN, 0}, {signals_.Fd(), POLLIN, 0}};
-    const int ready = poll(fds, 2, timeout);
-    if (ready < 0) {
-        // Another signal (SIGCHLD, a debugger's) interrupts the wait: wait
-        // again. Any other error would come back at once on every turn.
-        if (errno == EINTR) return std::nullopt;
-        throw WaylandFailure(std::string("waiting for the Wayland compositor failed: ") + std::strerror(errno));
-    }
-    if ((fds[1].revents & POLLIN) != 0 && signals_.Take() != 0) return 0;  // ended from outside: a clean end
-    const bool readable = (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0;
-    display_.Dispatch(readable);
+    if (woken.end_signal) return 0;  // ended from outside: a clean end
     return std::nullopt;
 }
 

@@ -20,9 +20,6 @@ using program::InputRule;
 
 namespace {
 
-// A window dragged to a new size sends a stream of sizes; the scene starts
-// again at the size it settles on, not at each one on the way.
-constexpr std::int64_t kResizeSettleMs = 150;
 // How often the monitor's power state is asked for: the server sends no
 // event when it changes.
 constexpr std::int64_t kPowerPollMs = 1000;
@@ -54,7 +51,7 @@ int EventLoop::Run() {
         if (const auto failed = CheckErrors()) return *failed;
         if (ended_) return 0;
         const std::int64_t now = MonotonicMillis();
-        if ((pending_ || parts_stale_) && now >= rebuild_at_) Rebuild();
+        if (settle_.Due(now)) Rebuild();
         if (power_.Available() && now >= next_power_poll_) {
             monitor_on_ = power_.MonitorOn();
             next_power_poll_ = now + kPowerPollMs;
@@ -78,35 +75,20 @@ int EventLoop::Run() {
 }
 
 std::optional<int> EventLoop::Wait() {
-    pollfd fds[2] = {{ConnectionNumber(setup_.display), POLLIN, 0}, {signals_.Fd(), POLLIN, 0}};
-    const int ready = poll(fds, 2, Timeout(MonotonicMillis()));
-    if (ready < 0) {
-        // A signal that is not one of the watched ones (SIGCHLD, a debugger's
-        // SIGCONT) interrupts the wait and is no failure: wait again. Any
-        // other error (EAGAIN, EINVAL, ENOMEM) may come back at once on every
-        // turn, so it ends the run rather than spinning.
-        if (errno == EINTR) return std::nullopt;
-        std::fprintf(stderr, "zelvato: waiting for the X server failed: %s\n", std::strerror(errno));
+    program::Wake wake;
+    for (const Part& part : parts_) wake.At(part.view->NextDeadline());
+    wake.At(settle_.Deadline());
+    if (power_.Available()) wake.At(next_power_poll_);
+    const program::Woken woken =
+        program::WaitFor(ConnectionNumber(setup_.display), POLLIN, signals_, wake.TimeoutFrom(MonotonicMillis()));
+    if (woken.error != 0) {
+        std::fprintf(stderr, "zelvato: waiting for the X server failed: %s\n", std::strerror(woken.error));
         return 1;
     }
-    readable_ = (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0;
-    if ((fds[1].revents & POLLIN) != 0 && signals_.Take() != 0) {
-        // Ended from outside (XScreenSaver sends SIGTERM): a clean end.
-        return 0;
-    }
+    readable_ = (woken.connection & (POLLIN | POLLHUP | POLLERR)) != 0;
+    // Ended from outside (XScreenSaver sends SIGTERM): a clean end.
+    if (woken.end_signal) return 0;
     return std::nullopt;
-}
-
-int EventLoop::Timeout(std::int64_t now) const {
-    std::optional<std::int64_t> wake;
-    const auto earliest = [&](std::int64_t t) { wake = wake ? std::min(*wake, t) : t; };
-    for (const Part& part : parts_) {
-        if (const auto next = part.view->NextDeadline()) earliest(*next);
-    }
-    if (pending_ || parts_stale_) earliest(rebuild_at_);
-    if (power_.Available()) earliest(next_power_poll_);
-    if (!wake) return -1;
-    return static_cast<int>(std::clamp<std::int64_t>(*wake - now, 0, 60'000));
 }
 
 void EventLoop::Pointer(int x, int y, bool press) {
@@ -173,18 +155,23 @@ void EventLoop::Handle(XEvent& event) {
                 ended_ = true;
             }
             break;
-        case KeyPress:
-            if (setup_.input == InputRule::QuitKeys) {
-                XKeyEvent key = event.xkey;
-                const KeySym sym = XLookupKeysym(&key, 0);
-                if (program::IsQuitKey(static_cast<std::uint32_t>(sym))) ended_ = true;
-            } else if (setup_.input == InputRule::ScreenSaver) {
-                // A key is no place: every scene's watch hears it.
-                for (Part& part : parts_) {
-                    if (!ended_) part.view->KeyDown();
-                }
+        case KeyPress: {
+            XKeyEvent key = event.xkey;
+            const KeySym sym = XLookupKeysym(&key, 0);
+            switch (program::KeyActionFor(setup_.input, static_cast<std::uint32_t>(sym))) {
+                case program::KeyAction::End:
+                    ended_ = true;
+                    break;
+                case program::KeyAction::ToScenes:
+                    for (Part& part : parts_) {
+                        if (!ended_) part.view->KeyDown();
+                    }
+                    break;
+                case program::KeyAction::Ignore:
+                    break;
             }
             break;
+        }
         case ButtonPress:
             // Buttons 4 to 7 are the wheel: turning it is no press.
             if (setup_.input == InputRule::ScreenSaver && (event.xbutton.button < 4 || event.xbutton.button > 7)) {
@@ -216,19 +203,20 @@ void EventLoop::MonitorsChanged() {
     // Notices come in bursts (a CRTC, an output, the screen): the views are
     // made again once they settle, as for a new size.
     parts_stale_ = true;
-    rebuild_at_ = MonotonicMillis() + kResizeSettleMs;
+    settle_.Changed(MonotonicMillis());
 }
 
 void EventLoop::Resized(int width, int height) {
     if (width == current_.width && height == current_.height) {
         pending_.reset();  // back to the size the view has
+        if (!parts_stale_) settle_.Cancel();
         return;
     }
     if (pending_ && width == pending_->width && height == pending_->height) return;
     pending_ = current_;
     pending_->width = width;
     pending_->height = height;
-    rebuild_at_ = MonotonicMillis() + kResizeSettleMs;
+    settle_.Changed(MonotonicMillis());
 }
 
 void EventLoop::Rebuild() {

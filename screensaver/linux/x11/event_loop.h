@@ -16,6 +16,7 @@
 #include "hosts/x11/display_power.h"
 #include "hosts/posix/signal_watch.h"
 #include "screensaver/linux/input_rules.h"
+#include "screensaver/linux/loop_rules.h"
 #include "screensaver/linux/x11/view_host.h"
 #include "toolkit/present_gate.h"
 
@@ -59,7 +60,6 @@ private:
     void Rebuild();
     void UpdateGate();
     std::optional<int> CheckErrors();
-    int Timeout(std::int64_t now) const;
 
     LoopSetup setup_;
     posix::SignalWatch signals_;
@@ -68,7 +68,7 @@ private:
     Surface current_;
     std::optional<Surface> pending_;  // a new size waiting for its view
     bool parts_stale_ = false;        // the monitors changed under the views
-    std::int64_t rebuild_at_ = 0;
+    program::Settle settle_;          // a new size or new monitors, until they settle
     std::int64_t next_power_poll_ = 0;
     bool mapped_;
     bool unobscured_ = true;

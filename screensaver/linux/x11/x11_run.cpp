@@ -36,7 +36,7 @@ int RunX11(const XConnection& connection, const program::ProgramSetup& setup) {
     NullDesktop no_desktop;
     X11Desktop full_screen_desktop(display, target.info.id);
     const bool full_screen = options.mode == program::DrawMode::FullScreen;
-    DesktopShell& desktop = full_screen ? static_cast<DesktopShell&>(full_screen_desktop) : no_desktop;
+    DesktopShell& desktop = program::SceneDesktop(options.mode, full_screen_desktop, no_desktop);
     const SceneSetup scene = setup.Scene(desktop, ScreenDpi(display));
 
     const WindowInfo& w = target.info;

@@ -5,7 +5,7 @@ sends it: a new size every 16 ms for three seconds (640x480 growing to
 (WAYLAND_DEBUG=client): the scenes built during the drag (each new scene
 makes its buffers from a new wl_shm pool) per second, and the longest frame
 (the largest gap between two commits of the window's surface) during the drag
-and the second after it. Run as the end-to-end tests' unprivileged user, on
+alone and with the second after it, when the scene of the last size is built. Run as the end-to-end tests' unprivileged user, on
 the tests' own sway session (tests/e2e/wayland/wayland_support.py).
 
     bench/wayland_resize.py [ZELVATO ...]
@@ -70,9 +70,11 @@ def parse(log, drag_seconds):
     drag_start = next((t for t in times if t > first + 1500), times[0])
     drag_end = drag_start + drag_seconds * 1000
     built = sum(1 for t in pools if drag_start <= t <= drag_end + 500)
-    during = [t for t in times if t >= drag_start]
-    gaps = [b - a for a, b in zip(during, during[1:])]
-    return built / drag_seconds, max(gaps) if gaps else 0.0
+    during = [t for t in times if drag_start <= t <= drag_end]
+    after = [t for t in times if t >= drag_start]
+    gaps_during = [b - a for a, b in zip(during, during[1:])]
+    gaps_after = [b - a for a, b in zip(after, after[1:])]
+    return built / drag_seconds, max(gaps_during, default=0.0), max(gaps_after, default=0.0)
 
 
 def main():
@@ -95,10 +97,11 @@ def main():
                 results.setdefault(program, []).append(drag(env, program))
             finally:
                 env.finish()
-    print("%-60s %18s %18s" % ("program", "scenes built / s", "longest frame ms"))
+    print("%-48s %16s %22s %22s" % ("program", "scenes built / s", "longest frame, drag", "longest frame, all"))
     for program, runs in results.items():
-        print("%-60s %18.1f %18.0f" % (program, statistics.median(r[0] for r in runs),
-                                       statistics.median(r[1] for r in runs)))
+        print("%-48s %16.1f %19.0f ms %19.0f ms" % (program, statistics.median(r[0] for r in runs),
+                                                    statistics.median(r[1] for r in runs),
+                                                    statistics.median(r[2] for r in runs)))
 
 
 if __name__ == "__main__":

@@ -43,7 +43,6 @@ public:
     void FormClose();
 
     bool Closed() const { return closes_ > 0; }
-    int Closes() const { return closes_; }
 
 private:
     TElevatorScrForm& form_;

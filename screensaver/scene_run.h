@@ -62,7 +62,6 @@ public:
     const TElevatorScrForm& Form() const { return *form_; }
     TimerScheduler& Timers() { return timers_; }
     RandomGenerator& Random() { return random_; }
-    DesktopShell& Desktop() { return services_.desktop; }
 
 private:
     TimerScheduler timers_;

@@ -34,9 +34,8 @@ public:
     // The compositor's own frame (empty while it draws into a target).
     const Pixmap& Frame() const { return frame_; }
 
-    // Cached scaled pictures and rendered captions (for tests and measuring).
+    // Cached scaled pictures (for tests and measuring).
     std::size_t CachedPictures() const { return pictures_.Size(); }
-    std::size_t CachedTexts() const { return texts_.Size(); }
 
 private:
     // Makes the drawing surface the form's size; true when it was remade.

@@ -30,7 +30,6 @@ public:
     // top-left, and the clip shrinks to `area`.
     Painter Sub(const Rect& area) const;
 
-    bool Clipped() const { return clip_.Empty(); }
 
     // What of the local rectangle `local` may be drawn: the frame's pixels
     // there, and where that part lies inside `local` (in its own coordinates).

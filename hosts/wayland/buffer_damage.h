@@ -23,7 +23,6 @@ public:
 
     // A new buffer holds nothing of the frame yet; its index.
     std::size_t AddBuffer();
-    std::size_t Buffers() const { return missed_.size(); }
 
     // The frame changed in `rects`: the next commit tells them, and every
     // buffer lacks them.

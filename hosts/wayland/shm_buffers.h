@@ -39,8 +39,6 @@ public:
     // no frame callback is pending and a buffer is free; otherwise it waits
     // for them. Throws std::runtime_error when no buffer can be made.
     void Present(const PixelView& frame);
-    // Whether a commit waits for the compositor (a frame callback pending).
-    bool Waiting() const { return frame_callback_ != nullptr; }
     // How many commits were made (for the protocol's tests and measuring).
     std::uint64_t Commits() const { return commits_; }
 

@@ -40,8 +40,6 @@ public:
     // inside a box's own message loop; the outer call shows what queued.
     void ShowPending();
 
-    std::size_t Pending() const { return pending_.size(); }
-
 private:
     static LRESULT CALLBACK BoxMessageHook(int code, WPARAM wparam, LPARAM lparam);
 

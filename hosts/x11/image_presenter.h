@@ -42,7 +42,6 @@ public:
 
     // The pixels, for the compositor to draw into.
     PixelView Pixels() const;
-    bool SharedMemory() const { return shm_attached_; }
     // Whether each rectangle sent is converted into the server's pixels.
     bool Converts() const { return converts_; }
     int Width() const { return width_; }

@@ -52,6 +52,8 @@ TEST_P(SceneGeometry, MatchesWorkedLayout) {
     EXPECT_EQ(f.ImgElv->Height(), row.elv_h);
     EXPECT_EQ(f.BitBtn1->Left(), row.btn_left);
     EXPECT_EQ(f.BitBtn2->Left(), row.btn_left);
+    EXPECT_EQ(f.BitBtn1->TabOrder(), 0);
+    EXPECT_EQ(f.BitBtn2->TabOrder(), 1);
     EXPECT_EQ(f.ImgOkujo->Bounds(), row.okujo);
     EXPECT_EQ(f.ImgKanban->Bounds(), row.kanban);
     EXPECT_EQ(f.FloorTop(), row.floor_top);

@@ -20,9 +20,9 @@ import time
 import numpy as np
 from PIL import Image
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e", "x11"))
-from x11_support import car_face_whole, still_regions  # noqa: E402 - the one rule for the scene's still parts
-from e2e_common import Failure, check, log  # noqa: E402 - x11_support put the shared folder on the path
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from e2e_common import Failure, check, log  # noqa: E402
+from scene_oracle import car_face_whole, still_regions  # noqa: E402 - the one rule for the scene's still parts
 
 SEED = 7
 DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data")

@@ -19,10 +19,11 @@ import time
 import numpy as np
 from PIL import Image
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import xscreen  # noqa: E402
 from e2e_common import (NO_SERVER, Failure, ScreenShots, check, log, needs, run_main, two_monitors,  # noqa: E402
                         xvfb)
+from scene_oracle import SceneOracle, car_rows, still_regions  # noqa: E402
 
 WM_CLOSE = 0x0010
 WM_MOUSEMOVE = 0x0200
@@ -144,23 +145,9 @@ class Layout:
         return self.controls[name]
 
 
-def is_lime(pixels):
-    r, g, b = (pixels[..., i].astype(int) for i in range(3))
-    return (g > 170) & (r < 120) & (b < 120)
-
-
 def car_span(env, layout, pixels=None):
     """Rows of the shaft where the car's lime face shows: (top, bottom) or None."""
-    left, _, width, _ = layout.rect("ImgElv")
-    top = layout.rect("ImgHaikei")[1]
-    if pixels is None:
-        strip = env.grab((left, top, width, SCREEN[1] - top))
-    else:
-        strip = pixels[top:, left:left + width]
-    rows = np.nonzero(is_lime(strip).sum(axis=1) >= width // 10)[0]
-    if len(rows) == 0:
-        return None
-    return int(rows[0]) + top, int(rows[-1]) + top
+    return car_rows(env.grab() if pixels is None else pixels, layout.controls)
 
 
 def mean_difference(pixels, rect, reference_path, reference_crop=None, inset=3):
@@ -214,6 +201,10 @@ def end_with_key(env, proc, key="F10"):
 
 # --- the cases ------------------------------------------------------------------
 
+# The parts of the scene the native zelvato-lab's render is compared with.
+LAB_COMPARED = ("signboard", "floor-name column", "roof right of the figure")
+
+
 def compare_with_lab_render(env, layout, pixels, dpi=96):
     """Where the native build is there too, its zelvato-lab renders the scene
     for the same screen and density: the parts of the picture that do not move
@@ -223,20 +214,12 @@ def compare_with_lab_render(env, layout, pixels, dpi=96):
     if not os.access(lab, os.X_OK):
         log("no native zelvato-lab at %s: the comparison with its render is left out" % lab)
         return
-    out = os.path.join(env.work, "lab-render.png")
-    subprocess.run([lab, "render", "--screen", "%dx%d@%d" % (*SCREEN, dpi), "--seed", "1", "--seconds", "1", "--out", out,
-                    "--data", env.dist], check=True, timeout=120, stdout=subprocess.DEVNULL)
-    lab_pixels = np.asarray(Image.open(out).convert("RGB")).astype(int)
-    hl, ht, hw, hh = layout.rect("ImgHaikei")
-    ol, ot, ow, oh = layout.rect("ImgOkujo")
-    regions = {
-        "signboard": layout.rect("ImgKanban"),
-        "floor-name column": (hl, ht, max(8, hw * 18 // 620), min(hh, SCREEN[1] - ht)),
-        "roof right of the figure": (ol + ow, ot + oh, hl + hw - (ol + ow), max(1, ht + hh // 40 - (ot + oh))),
-    }
-    for name, (x, y, w, h) in regions.items():
-        if w <= 0 or h <= 0:
+    lab_pixels = SceneOracle(lab, env.work, env.dist).render(*SCREEN, 1, dpi)
+    regions = still_regions(layout.controls, SCREEN)
+    for name in LAB_COMPARED:
+        if name not in regions:
             continue
+        x, y, w, h = regions[name]
         d = float(np.abs(pixels[y:y + h, x:x + w].astype(int) - lab_pixels[y:y + h, x:x + w]).mean())
         log("%s: mean difference to zelvato-lab render %.2f" % (name, d))
         check(d < 2.0, "the %s at %s differs from zelvato-lab's render (%.1f)" % (name, (x, y, w, h), d))

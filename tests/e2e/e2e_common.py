@@ -198,6 +198,12 @@ def needs(server=None, main_build_only=False, lock=None):
     return mark
 
 
+def absolute_paths(args, *options):
+    """The case's folder, the source tree and the named harness options, as
+    absolute paths, in that order."""
+    return [os.path.abspath(getattr(args, name)) for name in ("work", "source", *options)]
+
+
 def cases_of(namespace):
     return {name[len("case_"):]: value for name, value in namespace.items()
             if name.startswith("case_") and callable(value)}

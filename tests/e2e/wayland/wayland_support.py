@@ -23,7 +23,7 @@ from PIL import Image
 
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(here, ".."))
-from e2e_common import LoggedRun, check, cmdline, log, running, test_user  # noqa: E402
+from e2e_common import LoggedRun, absolute_paths, check, cmdline, log, running, test_user  # noqa: E402
 from scene_oracle import SceneOracle, wait_until  # noqa: E402
 
 FULL_HD = (1920, 1080)
@@ -280,12 +280,8 @@ def children_of(pid):
 
 class Env:
     def __init__(self, args):
-        self.zelvato = os.path.abspath(args.zelvato)
-        self.lab = os.path.abspath(args.lab)
-        self.pointer_probe = os.path.abspath(args.pointer)
-        self.build = os.path.abspath(args.build)
-        self.work = os.path.abspath(args.work)
-        self.source = os.path.abspath(args.source)
+        self.work, self.source, self.zelvato, self.lab, self.pointer_probe, self.build = absolute_paths(
+            args, "zelvato", "lab", "pointer", "build")
         self.data = os.path.join(self.source, "data", "ZelvatoData")
         self.user = User()
         self.processes = []

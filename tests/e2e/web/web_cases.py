@@ -22,7 +22,7 @@ import numpy as np
 from PIL import Image
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from e2e_common import NO_SERVER, check, log, run_main  # noqa: E402
+from e2e_common import NO_SERVER, absolute_paths, check, log, run_main  # noqa: E402
 from scene_oracle import SceneOracle, car_face_whole, wait_until  # noqa: E402
 
 SEED = 7
@@ -121,10 +121,8 @@ class Page:
 
 class Env:
     def __init__(self, args):
-        self.dist = os.path.abspath(args.dist)
-        self.lab = os.path.abspath(args.lab)
-        self.work = os.path.abspath(args.work)
-        self.data = os.path.join(os.path.abspath(args.source), "data")
+        self.work, source, self.dist, self.lab = absolute_paths(args, "dist", "lab")
+        self.data = os.path.join(source, "data")
         check(os.access(self.lab, os.X_OK), "no native zelvato-lab at %s (build the linux preset)" % self.lab)
         self.scene = SceneOracle(self.lab, self.work, self.data)
 

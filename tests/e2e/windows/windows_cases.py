@@ -21,8 +21,8 @@ from PIL import Image
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import xscreen  # noqa: E402
-from e2e_common import (NO_SERVER, Failure, ScreenShots, check, log, needs, run_main, two_monitors,  # noqa: E402
-                        xvfb)
+from e2e_common import (NO_SERVER, Failure, ScreenShots, absolute_paths, check, log, needs, run_main,  # noqa: E402
+                        two_monitors, xvfb)
 from scene_oracle import SceneOracle, car_rows, still_regions  # noqa: E402
 
 WM_CLOSE = 0x0010
@@ -39,10 +39,7 @@ SECOND_MONITOR = (1920, 0, 1280, 1024)
 
 class Env(ScreenShots):
     def __init__(self, args):
-        self.dist = os.path.abspath(args.dist)
-        self.probe_exe = os.path.abspath(args.probe)
-        self.work = os.path.abspath(args.work)
-        self.source = os.path.abspath(args.source)
+        self.work, self.source, self.dist, self.probe_exe = absolute_paths(args, "dist", "probe")
         self.scr = os.path.join(self.dist, "Zelvato.scr")
         self.started = []
         self.screen_size = SCREEN

@@ -12,7 +12,7 @@ from PIL import Image
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import xscreen  # noqa: E402, F401 - the ScreenShots' screen
-from e2e_common import LoggedRun, ScreenShots, check, log  # noqa: E402, F401 - the cases import them from here
+from e2e_common import LoggedRun, ScreenShots, absolute_paths, check, log  # noqa: E402, F401 - the cases import them from here
 from scene_oracle import SceneOracle, wait_until  # noqa: E402, F401 - the cases import wait_until from here
 
 SCREEN = (1280, 1024)
@@ -88,12 +88,8 @@ class Host:
 
 class Env(ScreenShots):
     def __init__(self, args):
-        self.zelvato = os.path.abspath(args.zelvato)
-        self.xprobe = os.path.abspath(args.xprobe)
-        self.lab = os.path.abspath(args.lab)
-        self.work = os.path.abspath(args.work)
-        self.build = os.path.abspath(args.build)
-        self.source = os.path.abspath(args.source)
+        self.work, self.source, self.zelvato, self.xprobe, self.lab, self.build = absolute_paths(
+            args, "zelvato", "xprobe", "lab", "build")
         self.data = os.path.join(self.source, "data", "ZelvatoData")
         self.runs = []
         self.hosts = []

@@ -5,7 +5,7 @@
 # windows and web presets), configures the preset and builds it (only the
 # targets named, when some are). Their output goes to
 # build/configure-PRESET.log and build/build-PRESET.log; a failure shows its
-# errors on stderr, names the log and returns 1. Sourced, from the top of the
+# errors (else the log's end) on stderr, names the log and returns 1. Sourced, from the top of the
 # source tree.
 
 zelvato_build() {
@@ -24,7 +24,8 @@ zelvato_build() {
         return 1
     }
     cmake --build --preset "$preset" "${targets[@]}" -j "$(nproc)" >"build/build-$preset.log" 2>&1 || {
-        grep -E -A8 'error:|Error [0-9]|CMake Error' "build/build-$preset.log" | head -n 80 >&2
+        grep -E -A8 'error:|Error [0-9]|CMake Error' "build/build-$preset.log" | head -n 80 >&2 ||
+            tail -n 40 "build/build-$preset.log" >&2
         echo "the $preset build failed; its whole log: build/build-$preset.log" >&2
         return 1
     }

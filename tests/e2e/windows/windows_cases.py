@@ -180,6 +180,20 @@ def start_scene(env, folder=None, pointer=None):
     return proc
 
 
+def scene_shot(env, layout, name):
+    """Zelvato.scr /s, and the screenshot NAME once the car shows and the
+    frames after the first are up: (the process, the car's rows, the pixels)."""
+    proc = start_scene(env, pointer=(30, 30))
+    span = wait_for_car(env, layout)
+    time.sleep(0.5)
+    return proc, span, env.shot(name)
+
+
+def form_picture(env, name):
+    """A picture stored in the scene's form."""
+    return os.path.join(env.source, "screensaver", "forms", name)
+
+
 def wait_for_car(env, layout, seconds=30):
     end = time.time() + seconds
     while time.time() < end:
@@ -367,19 +381,15 @@ def case_scene_and_key(env):
     layout = Layout(env)
     check(layout.screen.startswith("%dx%d" % SCREEN), "the probe sees a %s screen" % layout.screen)
     check(layout.font_covers == "1", "no installed font shows the scene's Japanese text (face %s)" % layout.font_face)
-    proc = start_scene(env, pointer=(30, 30))
-    first_span = wait_for_car(env, layout)
-    time.sleep(0.5)
-    pixels = env.shot("scene")
-    forms = os.path.join(env.source, "screensaver", "forms")
+    proc, first_span, pixels = scene_shot(env, layout, "scene")
     # The signboard and the floor names of the building where the layout
     # puts them, as stored in the form.
     sign = layout.rect("ImgKanban")
-    d = mean_difference(pixels, sign, os.path.join(forms, "ImgKanban.jpg"))
+    d = mean_difference(pixels, sign, form_picture(env, "ImgKanban.jpg"))
     check(d < 12, "the signboard at %s does not show ImgKanban.jpg (difference %.1f)" % (sign, d))
     hl, ht, hw, hh = layout.rect("ImgHaikei")
     column = max(8, hw * 18 // 620)
-    d = mean_difference(pixels, (hl, ht + hh // 10, column, hh * 8 // 10), os.path.join(forms, "ImgHaikei.jpg"),
+    d = mean_difference(pixels, (hl, ht + hh // 10, column, hh * 8 // 10), form_picture(env, "ImgHaikei.jpg"),
                         reference_crop=(0, 515 // 10, 18, 515 // 10 + 515 * 8 // 10), inset=2)
     check(d < 16, "the building's floor-name column does not show ImgHaikei.jpg (difference %.1f)" % d)
     compare_with_lab_render(env, layout, pixels)
@@ -564,7 +574,7 @@ def case_two_monitors(env):
         if how == "key":
             pixels = env.shot("two-monitors", whole)
             sign = layout.rect("ImgKanban")
-            d = mean_difference(pixels, sign, os.path.join(env.source, "screensaver", "forms", "ImgKanban.jpg"))
+            d = mean_difference(pixels, sign, form_picture(env, "ImgKanban.jpg"))
             check(d < 12, "the primary does not show the signboard at %s (difference %.1f)" % (sign, d))
             blank = pixels[st:st + sh, sl:sl + sw]
             lit = int((blank.max(axis=2) > 0).sum())
@@ -606,15 +616,11 @@ def case_scene_high_dpi(env):
         layout = Layout(env)
         check(layout.screen == "%dx%d@144" % SCREEN, "the probe sees %s after setting 144" % layout.screen)
         check(layout.rect("ImgKanban") != layout96.rect("ImgKanban"), "the layout does not depend on the density")
-        proc = start_scene(env, pointer=(30, 30))
-        wait_for_car(env, layout)
-        time.sleep(0.5)
-        pixels = env.shot("scene-144")
-        forms = os.path.join(env.source, "screensaver", "forms")
+        proc, _, pixels = scene_shot(env, layout, "scene-144")
         sign = layout.rect("ImgKanban")
-        d = mean_difference(pixels, sign, os.path.join(forms, "ImgKanban.jpg"))
+        d = mean_difference(pixels, sign, form_picture(env, "ImgKanban.jpg"))
         check(d < 12, "the signboard is not where the 144 layout puts it, %s (difference %.1f)" % (sign, d))
-        d96 = mean_difference(pixels, layout96.rect("ImgKanban"), os.path.join(forms, "ImgKanban.jpg"))
+        d96 = mean_difference(pixels, layout96.rect("ImgKanban"), form_picture(env, "ImgKanban.jpg"))
         log("signboard: difference %.1f at the 144 layout, %.1f at the 96 one" % (d, d96))
         check(d96 > d + 10, "the signboard shows where the 96 layout would put it as well")
         end_with_key(env, proc, "a")  # a plain key: WM_KEYDOWN, where F10 above is WM_SYSKEYDOWN
@@ -637,12 +643,8 @@ def case_scene_density_fit(env):
         check(sign[1] >= 0 and layout.rect("ImgOkujo")[1] >= 0 and at_floor5 >= 0,
               "the layout puts the roof or floor 5 above the screen: signboard %s, car at floor 5 from row %d"
               % (sign, at_floor5))
-        proc = start_scene(env, pointer=(30, 30))
-        wait_for_car(env, layout)
-        time.sleep(0.5)
-        pixels = env.shot("scene-192")
-        forms = os.path.join(env.source, "screensaver", "forms")
-        d = mean_difference(pixels, sign, os.path.join(forms, "ImgKanban.jpg"))
+        proc, _, pixels = scene_shot(env, layout, "scene-192")
+        d = mean_difference(pixels, sign, form_picture(env, "ImgKanban.jpg"))
         check(d < 12, "the signboard at %s does not show ImgKanban.jpg (difference %.1f)" % (sign, d))
         compare_with_lab_render(env, layout, pixels, dpi=192)
         # Floor 5 is served sooner or later: passengers arrive there and ride

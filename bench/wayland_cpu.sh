@@ -42,9 +42,6 @@ for_window [title=".*"] floating enable, move position 0 0
 EOF
 
 hz=$(getconf CLK_TCK)
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-peak_kb() { awk '/^VmHWM:/ {print $2}' "/proc/$1/status"; }
-median() { sort -g | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
 
 session=(env -i PATH=/usr/bin:/bin LC_ALL=C.UTF-8 HOME="$scratch" XDG_RUNTIME_DIR="$runtime")
 sway_pid=""
@@ -86,11 +83,11 @@ measure() {
     local pid=$!
     sleep "$warmup"
     local c0 s0 x0 c1 s1 x1
-    c0=$(cpu_ticks "$pid") s0=$(cpu_ticks "$sway_pid") x0=$(cpu_ticks "$xwayland_pid")
+    read -r c0 s0 x0 < <(bench/proc_cpu.py ticks "$pid" "$sway_pid" "$xwayland_pid")
     sleep "$seconds"
-    c1=$(cpu_ticks "$pid") s1=$(cpu_ticks "$sway_pid") x1=$(cpu_ticks "$xwayland_pid")
+    read -r c1 s1 x1 < <(bench/proc_cpu.py ticks "$pid" "$sway_pid" "$xwayland_pid")
     local peak
-    peak=$(peak_kb "$pid")
+    peak=$(bench/proc_cpu.py peak-kb "$pid")
     kill "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null || true
     sleep 1
@@ -103,8 +100,8 @@ measure() {
 
 # Idle, once both have settled after their start.
 sleep 3
-s0=$(cpu_ticks "$sway_pid") x0=$(cpu_ticks "$xwayland_pid"); sleep "$warmup"
-s1=$(cpu_ticks "$sway_pid") x1=$(cpu_ticks "$xwayland_pid")
+read -r s0 x0 < <(bench/proc_cpu.py ticks "$sway_pid" "$xwayland_pid"); sleep "$warmup"
+read -r s1 x1 < <(bench/proc_cpu.py ticks "$sway_pid" "$xwayland_pid")
 idle_sway=$(awk -v s=$((s1 - s0)) -v hz="$hz" -v t="$warmup" 'BEGIN { printf "%.3f", s / (hz * t) * 100 }')
 idle_xwayland=$(awk -v s=$((x1 - x0)) -v hz="$hz" -v t="$warmup" 'BEGIN { printf "%.3f", s / (hz * t) * 100 }')
 echo "sway $(sway --version | awk '{print $3}'), $size, idle: sway $idle_sway %CPU, XWayland $idle_xwayland %CPU"
@@ -125,10 +122,10 @@ for name in "${names[@]}"; do
         xwayland) label="zelvato X11 under XWayland" ;;
         pacman) label="pacman under XWayland" ;;
     esac
-    sum=$(awk '{print $1 + $2 + $3}' "$file" | median)
-    printf '%-28s %12s %12s %12s %10s %10s\n' "$label" "$(awk '{print $1}' "$file" | median)" \
-        "$(awk '{print $2}' "$file" | median)" "$(awk '{print $3}' "$file" | median)" "$sum" \
-        "$(awk '{print $4}' "$file" | median)"
+    sum=$(awk '{print $1 + $2 + $3}' "$file" | bench/proc_cpu.py median)
+    printf '%-28s %12s %12s %12s %10s %10s\n' "$label" "$(awk '{print $1}' "$file" | bench/proc_cpu.py median)" \
+        "$(awk '{print $2}' "$file" | bench/proc_cpu.py median)" "$(awk '{print $3}' "$file" | bench/proc_cpu.py median)" "$sum" \
+        "$(awk '{print $4}' "$file" | bench/proc_cpu.py median)"
     echo "  rounds (sum %CPU): $(awk '{printf "%.3f ", $1 + $2 + $3}' "$file")"
     eval "sum_$name=$sum"
 done

@@ -30,8 +30,6 @@ zelvato_require xvfb chromium chromium-driver python3-selenium
 
 hz=$(getconf CLK_TCK)
 work=$(mktemp -d)
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null || echo 0; }
-median() { sort -g | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
 percent() { awk -v t="$1" -v hz="$hz" -v s="$seconds" 'BEGIN { printf "%.3f", t / (hz * s) * 100 }'; }
 
 pids=()
@@ -72,15 +70,15 @@ measure_native() {
     read -r display <"$fifo"
     rm -f "$fifo"
     local s0 s1
-    s0=$(cpu_ticks "$xvfb"); sleep "$warmup"; s1=$(cpu_ticks "$xvfb")
+    s0=$(bench/proc_cpu.py ticks "$xvfb"); sleep "$warmup"; s1=$(bench/proc_cpu.py ticks "$xvfb")
     local idle=$((s1 - s0))   # over `warmup` seconds
     DISPLAY=:$display "$zelvato" --root >/dev/null 2>&1 &
     local pid=$!
     sleep "$warmup"
     local c0 c1
-    c0=$(cpu_ticks "$pid") s0=$(cpu_ticks "$xvfb")
+    read -r c0 s0 < <(bench/proc_cpu.py ticks "$pid" "$xvfb")
     sleep "$seconds"
-    c1=$(cpu_ticks "$pid") s1=$(cpu_ticks "$xvfb")
+    read -r c1 s1 < <(bench/proc_cpu.py ticks "$pid" "$xvfb")
     kill "$pid" "$xvfb" 2>/dev/null || true
     wait "$pid" "$xvfb" 2>/dev/null || true
     awk -v c=$((c1 - c0)) -v s=$((s1 - s0)) -v idle="$idle" -v w="$warmup" -v hz="$hz" -v t="$seconds" \
@@ -95,11 +93,11 @@ for ((r = 1; r <= rounds; r++)); do
     echo "round $r: native $(tail -n 1 "$work/native"), page $(tail -n 1 "$work/page"), floor $(tail -n 1 "$work/floor.cpu")" >&2
 done
 
-native=$(awk '{print $1 + $2}' "$work/native" | median)
-page=$(awk '{print $1}' "$work/page" | median)
-page_others=$(awk '{print $2}' "$work/page" | median)
+native=$(awk '{print $1 + $2}' "$work/native" | bench/proc_cpu.py median)
+page=$(awk '{print $1}' "$work/page" | bench/proc_cpu.py median)
+page_others=$(awk '{print $2}' "$work/page" | bench/proc_cpu.py median)
 canvas=$(awk '{print $3}' "$work/page" | sort -u | tr '\n' ' ')
-floor=$(awk '{print $1}' "$work/floor.cpu" | median)
+floor=$(awk '{print $1}' "$work/floor.cpu" | bench/proc_cpu.py median)
 printf '%-10s %-34s %10s\n' screen program "%CPU"
 printf '%-10s %-34s %10s\n' "$size" "zelvato --root + Xvfb above idle" "$native"
 printf '%-10s %-34s %10s   (canvas %s)\n' "$size" "page: renderer + GPU processes" "$page" "$canvas"

@@ -5,36 +5,13 @@ its other processes over the measured seconds. Prints "drawing others canvas".
 
     web_page_cpu.py URL WxH WARMUP SECONDS PROFILE_DIR"""
 
-import os
 import sys
 import time
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 
-HZ = os.sysconf("SC_CLK_TCK")
-
-
-def descendants(pid):
-    found = []
-    for entry in os.listdir("/proc"):
-        if entry.isdigit():
-            try:
-                with open("/proc/%s/stat" % entry) as stat:
-                    if int(stat.read().rsplit(")", 1)[1].split()[1]) == pid:
-                        found.append(int(entry))
-            except OSError:
-                pass
-    return found + [d for child in found for d in descendants(child)]
-
-
-def ticks(pid):
-    try:
-        with open("/proc/%d/stat" % pid) as stat:
-            fields = stat.read().rsplit(")", 1)[1].split()
-        return int(fields[11]) + int(fields[12])
-    except OSError:
-        return 0
+from proc_cpu import HZ, descendants, ticks
 
 
 def main(url, size, warmup, seconds, profile):

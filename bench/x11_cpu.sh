@@ -28,10 +28,6 @@ zelvato_require xvfb xscreensaver-data-extra
 [[ -x $waking_loop ]] || { echo "no waking loop at $waking_loop: build it first (see bench/README.md)" >&2; exit 1; }
 
 hz=$(getconf CLK_TCK)
-# utime + stime of a process, in clock ticks.
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-peak_kb() { awk '/^VmHWM:/ {print $2}' "/proc/$1/status"; }
-median() { sort -g | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
 
 xvfb_pid=""
 stop_server() {
@@ -57,11 +53,11 @@ measure() {
     local pid=$!
     sleep "$warmup"
     local c0 s0 c1 s1
-    c0=$(cpu_ticks "$pid") s0=$(cpu_ticks "$xvfb_pid")
+    read -r c0 s0 < <(bench/proc_cpu.py ticks "$pid" "$xvfb_pid")
     sleep "$seconds"
-    c1=$(cpu_ticks "$pid") s1=$(cpu_ticks "$xvfb_pid")
+    read -r c1 s1 < <(bench/proc_cpu.py ticks "$pid" "$xvfb_pid")
     local peak
-    peak=$(peak_kb "$pid")
+    peak=$(bench/proc_cpu.py peak-kb "$pid")
     kill "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null || true
     sleep 1
@@ -73,7 +69,7 @@ measure() {
 printf '%-10s %-8s %12s %12s %12s %10s\n' screen program "client %CPU" "server %CPU" "sum %CPU" "peak MB"
 for size in "${sizes[@]}"; do
     start_server "$size"
-    s0=$(cpu_ticks "$xvfb_pid"); sleep "$warmup"; s1=$(cpu_ticks "$xvfb_pid")
+    s0=$(bench/proc_cpu.py ticks "$xvfb_pid"); sleep "$warmup"; s1=$(bench/proc_cpu.py ticks "$xvfb_pid")
     idle=$(awk -v s=$((s1 - s0)) -v hz="$hz" -v t="$warmup" 'BEGIN { printf "%.3f", s / (hz * t) * 100 }')
     : >/tmp/zelvato-bench-z.$$ ; : >/tmp/zelvato-bench-p.$$ ; : >/tmp/zelvato-bench-w.$$
     for ((r = 1; r <= rounds; r++)); do
@@ -84,10 +80,10 @@ for size in "${sizes[@]}"; do
     for which in z p w; do
         file=/tmp/zelvato-bench-$which.$$
         case $which in z) name=zelvato ;; p) name=pacman ;; w) name=waking ;; esac
-        client=$(awk '{print $1}' "$file" | median)
-        server=$(awk '{print $2}' "$file" | median)
-        sum=$(awk '{print $1 + $2}' "$file" | median)
-        peak=$(awk '{print $3}' "$file" | median)
+        client=$(awk '{print $1}' "$file" | bench/proc_cpu.py median)
+        server=$(awk '{print $2}' "$file" | bench/proc_cpu.py median)
+        sum=$(awk '{print $1 + $2}' "$file" | bench/proc_cpu.py median)
+        peak=$(awk '{print $3}' "$file" | bench/proc_cpu.py median)
         printf '%-10s %-8s %12s %12s %12s %10s\n' "$size" "$name" "$client" "$server" "$sum" "$peak"
         eval "sum_$which=$sum"
     done

@@ -6,15 +6,11 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
 source scripts/lib/deps.sh
+source scripts/lib/build.sh
 zelvato_require "${zelvato_native_packages[@]}" "${zelvato_windows_packages[@]}"
 
-mkdir -p build out
-scripts/lib/windows-deps.sh build/windows-deps
-cmake --preset windows >build/configure-windows.log 2>&1 || { tail -n 40 build/configure-windows.log >&2; exit 1; }
-cmake --build --preset windows -j "$(nproc)" >build/build-windows.log 2>&1 || {
-    grep -E 'error' -A3 build/build-windows.log >&2 || tail -n 40 build/build-windows.log >&2
-    exit 1
-}
+mkdir -p out
+zelvato_build windows
 source scripts/lib/wine-env.sh build/windows
 zelvato_wine_init
 

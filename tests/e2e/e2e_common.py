@@ -1,8 +1,10 @@
 """What the end-to-end harnesses share (the Windows programs under Wine in
-e2e_cases.py and installer/installer_cases.py, the Linux program in
-x11/x11_cases.py): failing a case with a message, the log, the X screen's
+windows/windows_cases.py and installer/installer_cases.py, the Linux program
+in x11/x11_cases.py and wayland/wayland_cases.py, the page in
+web/web_cases.py): failing a case with a message, the log, the X screen's
 pixels (kept as PNGs in the case's work folder), what each case needs around
-it, and the harness's main.
+it, and the harness's main. What the pixel harnesses compare the screen with
+is scene_oracle.py's.
 
 A harness is its own list of cases: every function named case_NAME is the
 case NAME. CTest reads the list at configure time (`HARNESS --list`, see
@@ -194,6 +196,12 @@ def needs(server=None, main_build_only=False, lock=None):
         case.lock = lock
         return case
     return mark
+
+
+def absolute_paths(args, *options):
+    """The case's folder, the source tree and the named harness options, as
+    absolute paths, in that order."""
+    return [os.path.abspath(getattr(args, name)) for name in ("work", "source", *options)]
 
 
 def cases_of(namespace):

@@ -23,7 +23,7 @@ import time
 import numpy as np
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from e2e_common import NO_SERVER, Failure, ScreenShots, check, log, needs, run_main, xvfb  # noqa: E402
+from e2e_common import NO_SERVER, Failure, ScreenShots, absolute_paths, check, log, needs, run_main, xvfb  # noqa: E402
 
 SCREEN = (1280, 1024)
 PICTURES = ["tenbo%d.jpg" % i for i in range(6)] + ["Hito%d.bmp" % i for i in range(5)]
@@ -70,10 +70,7 @@ class Probe:
 
 class Env(ScreenShots):
     def __init__(self, args):
-        self.setup_exe = os.path.abspath(args.setup)
-        self.probe_exe = os.path.abspath(args.probe)
-        self.work = os.path.abspath(args.work)
-        self.source = os.path.abspath(args.source)
+        self.work, self.source, self.setup_exe, self.probe_exe = absolute_paths(args, "setup", "probe")
         self.prefix = os.environ["WINEPREFIX"]
         self.windir = os.path.join(self.prefix, "drive_c", "windows")
         self.screen_size = SCREEN

@@ -17,10 +17,9 @@ import time
 from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from wayland_support import (FULL_HD, Env, Leftovers, Process, car_moves, check, children_of, commits, log,  # noqa: E402
-                             requests, scratch_folder, shm_buffer_sizes, still_part_differences, wait_for_scene,
-                             wait_until)
-from x11_support import car_face_whole  # noqa: E402 - wayland_support put the X11 harness's folder on the path
+from wayland_support import (FULL_HD, Env, Leftovers, Process, check, children_of, commits, log,  # noqa: E402
+                             requests, scratch_folder, shm_buffer_sizes, wait_until)
+from scene_oracle import car_face_whole  # noqa: E402 - wayland_support put the shared folder on the path
 from deb_root import deb_file, dpkg, empty_root, files_under  # noqa: E402
 from e2e_common import NO_SERVER, needs, run_main  # noqa: E402 - wayland_support put the shared folder on the path
 
@@ -65,8 +64,8 @@ def case_fullscreen(env):
     session = env.start()
     before = Leftovers(env)
     run = env.run("--fullscreen", "--seed", 5, extra_env=NATIVE)
-    wait_for_scene(env, "fullscreen", [((0, 0), FULL_HD, 96)], 5)
-    car_moves(env, env.layout(*FULL_HD))
+    env.scene.wait_for_scenes("fullscreen", [((0, 0), FULL_HD, 96)], 5)
+    env.scene.car_moves(env.scene.layout(*FULL_HD, 96))
     check(run.alive(), "the run ended while nothing was touched")
     log_text = run.stderr()
     check(layer_surfaces(log_text) == [OVERLAY], "layer surfaces asked for: %s, not one overlay surface" %
@@ -87,7 +86,7 @@ def case_fullscreen(env):
     typist = Process(env, ["wtype", "-s", "6000", "a"], "typist")
     time.sleep(0.5)
     run = env.run("--fullscreen", "--seed", 5, extra_env=NATIVE, name="keyboard-first")
-    wait_for_scene(env, "keyboard-first", [((0, 0), FULL_HD, 96)], 5, seconds=5)
+    env.scene.wait_for_scenes("keyboard-first", [((0, 0), FULL_HD, 96)], 5, seconds=5)
     check(typist.alive(), "the scene took too long: the keyboard typed before it showed")
     check(typist.wait(10) == 0, "wtype failed: %s" % typist.stderr())
     ended_within(run, 1, "a key of a keyboard there from the start")
@@ -107,8 +106,8 @@ def case_two_outputs(env):
                         extra_config="output WL-2 mode 1280x720 position 1920 0\n")
     before = Leftovers(env)
     run = env.run("--fullscreen", "--seed", 6, extra_env=NATIVE)
-    wait_for_scene(env, "first-output", [((0, 0), FULL_HD, 96)], 6, output="WL-1")
-    wait_for_scene(env, "second-output", [((0, 0), (1280, 720), 96)], 6, output="WL-2")
+    env.scene.wait_for_scenes("first-output", [((0, 0), FULL_HD, 96)], 6, output="WL-1")
+    env.scene.wait_for_scenes("second-output", [((0, 0), (1280, 720), 96)], 6, output="WL-2")
     log_text = run.stderr()
     check(layer_surfaces(log_text) == [OVERLAY, OVERLAY], "layer surfaces: %s" % layer_surfaces(log_text))
 
@@ -118,13 +117,13 @@ def case_two_outputs(env):
     check(run.alive(), "taking an output away ended the run: %s; stderr %r" % (run.proc.poll(),
                                                                                run.stderr()[-500:]))
     check("global_remove" in run.stderr(), "the run was not told that the output went")
-    car_moves(env, env.layout(*FULL_HD), output="WL-1")
+    env.scene.car_moves(env.scene.layout(*FULL_HD, 96), output="WL-1")
     check(run.alive(), "the run ended after an output was taken away")
 
     session.swaymsg("create_output")
     session.swaymsg("output", "WL-3", "mode", "1024x768", "position", "1920", "0")
-    wait_for_scene(env, "output-added", [((0, 0), (1024, 768), 96)], 6, output="WL-3")
-    wait_for_scene(env, "first-output-still", [((0, 0), FULL_HD, 96)], 6, output="WL-1")
+    env.scene.wait_for_scenes("output-added", [((0, 0), (1024, 768), 96)], 6, output="WL-3")
+    env.scene.wait_for_scenes("first-output-still", [((0, 0), FULL_HD, 96)], 6, output="WL-1")
     session.key("a")
     ended_within(run, 1, "a key")
     before.check_none()
@@ -138,7 +137,7 @@ def case_scale2(env):
     env.start(size=(3840, 2160), scale=2)
     before = Leftovers(env)
     run = env.run("--fullscreen", "--seed", 7, extra_env=NATIVE)
-    wait_for_scene(env, "scale2", [((0, 0), (3840, 2160), 192)], 7, seconds=60)
+    env.scene.wait_for_scenes("scale2", [((0, 0), (3840, 2160), 192)], 7, seconds=60)
     log_text = run.stderr()
     scales = [arguments for interface, _, request, arguments in requests(log_text)
               if interface == "wl_surface" and request == "set_buffer_scale"]
@@ -158,9 +157,9 @@ def case_rotated(env):
     portrait = (FULL_HD[1], FULL_HD[0])
     before = Leftovers(env)
     run = env.run("--fullscreen", "--seed", 8, extra_env=NATIVE)
-    pixels = wait_for_scene(env, "rotated", [((0, 0), portrait, 96)], 8)
+    pixels = env.scene.wait_for_scenes("rotated", [((0, 0), portrait, 96)], 8)
     check(pixels.shape[:2] == (portrait[1], portrait[0]), "the output's screenshot is %s" % (pixels.shape,))
-    layout = env.layout(*portrait)
+    layout = env.scene.layout(*portrait, 96)
     top = car_face_whole(pixels, layout)
     log("the car's face shows whole at x = %d..%d, from y = %d" % (
         layout["ImgElv"][0], layout["ImgElv"][0] + layout["ImgElv"][2], top))
@@ -177,7 +176,7 @@ def case_background(env):
     session = env.start(extra_config="for_window [title=\".*\"] move position 1300 680\n")
     before = Leftovers(env)
     background = env.run("--background", "--seed", 8, extra_env=NATIVE, name="background")
-    wait_for_scene(env, "background", [((0, 0), FULL_HD, 96)], 8)
+    env.scene.wait_for_scenes("background", [((0, 0), FULL_HD, 96)], 8)
     log_text = background.stderr()
     check(layer_surfaces(log_text) == [BACKGROUND], "layer surfaces: %s, not one background surface" %
           layer_surfaces(log_text))
@@ -197,10 +196,10 @@ def case_background(env):
     check(background.alive(), "keys typed into the window ended the background run")
     check(window.alive(), "keys other than q ended the window")
     pixels = env.shot("background-under-window")
-    differing = still_part_differences(env, pixels, (0, 0), FULL_HD, 8, leave_out=window_rect)
+    differing = env.scene.still_part_differences(pixels, (0, 0), FULL_HD, 8, 96, covered=window_rect)
     log("around the window: %s" % differing)
     check(differing and not any(differing.values()), "the scene around the window differs: %s" % differing)
-    car_moves(env, env.layout(*FULL_HD))
+    env.scene.car_moves(env.scene.layout(*FULL_HD, 96))
     session.key("q")
     ended_within(window, 5, "q typed into the window")
     check(background.alive(), "q typed into the window ended the background run")
@@ -236,8 +235,8 @@ def case_swayidle(env):
             except ProcessLookupError:
                 pass
     env.cleanups.append(lambda: ended or stop_idle())
-    wait_for_scene(env, "swayidle", [((0, 0), FULL_HD, 96)], 9)
-    car_moves(env, env.layout(*FULL_HD))
+    env.scene.wait_for_scenes("swayidle", [((0, 0), FULL_HD, 96)], 9)
+    env.scene.car_moves(env.scene.layout(*FULL_HD, 96))
     check("zelvato exit" not in idle.stderr(), "zelvato ended before a key: %r" % idle.stderr()[-500:])
     session.key("a")
     started = time.time()
@@ -263,14 +262,14 @@ def case_weston_fallback(env):
     session = env.start(kind="weston")
     before = Leftovers(env)
     run = env.run("--fullscreen", "--seed", 10, extra_env=NATIVE)
-    env.render(1920, 1080, 10)
-    env.layout(1920, 1080)
+    env.scene.render(1920, 1080, 10, 96)
+    env.scene.layout(1920, 1080, 96)
     seen = {}
 
     def covered():
         pixels = session.screenshot(alpha=True)
         seen["pixels"] = pixels
-        return not any(still_part_differences(env, pixels[..., :3], (0, 0), FULL_HD, 10).values())
+        return not any(env.scene.still_part_differences(pixels[..., :3], (0, 0), FULL_HD, 10, 96).values())
     try:
         wait_until("the output covered by the full-screen window's pixels", 45, covered, step=0.5)
     finally:
@@ -342,7 +341,7 @@ def case_compositor_killed(env):
     session = env.start()
     before = Leftovers(env)
     run = env.run("--fullscreen", "--seed", 11, extra_env={"DISPLAY": None})
-    wait_for_scene(env, "before-the-kill", [((0, 0), FULL_HD, 96)], 11)
+    env.scene.wait_for_scenes("before-the-kill", [((0, 0), FULL_HD, 96)], 11)
     session.stop(signal.SIGKILL)
     rc = run.wait(10)
     lines = run.stderr().splitlines()
@@ -378,8 +377,8 @@ def case_damage(env):
     env.start()
     before = Leftovers(env)
     run = env.run("--fullscreen", "--seed", 12, extra_env=NATIVE)
-    wait_for_scene(env, "damage", [((0, 0), FULL_HD, 96)], 12)
-    car_moves(env, env.layout(*FULL_HD))
+    env.scene.wait_for_scenes("damage", [((0, 0), FULL_HD, 96)], 12)
+    env.scene.car_moves(env.scene.layout(*FULL_HD, 96))
     time.sleep(3)
     run.end()
     text = run.stderr()
@@ -439,7 +438,7 @@ def case_pointer(env):
                                        "a press of the right button over the backdrop")):
         pointer.send("to 1910 1070 1920 1080")
         run = env.run("--fullscreen", "--seed", 13, extra_env=NATIVE, name=name)
-        wait_for_scene(env, "pointer-" + name, [((0, 0), FULL_HD, 96)], 13)
+        env.scene.wait_for_scenes("pointer-" + name, [((0, 0), FULL_HD, 96)], 13)
         pointer.send("to %d %d 1920 1080" % first)
         time.sleep(1)
         check(run.alive(), "the pointer's first position over the scene ended the run")
@@ -485,7 +484,7 @@ def case_deb_package(env):
     session = env.start()
     before = Leftovers(env)
     run = Process(env, [program, "--fullscreen", "--seed", 5], "installed", NATIVE)
-    wait_for_scene(env, "installed", [((0, 0), FULL_HD, 96)], 5)
+    env.scene.wait_for_scenes("installed", [((0, 0), FULL_HD, 96)], 5)
     check(layer_surfaces(run.stderr()) == [OVERLAY], "the installed program made no overlay layer surface")
     session.key("a")
     ended_within(run, 1, "a key")
@@ -503,11 +502,11 @@ def case_xwayland_route(env):
     session = env.start(xwayland=True)
     before = Leftovers(env)
     run = env.run("--fullscreen", "--seed", 14, extra_env=PROTOCOL_LOG, name="chosen")
-    wait_for_scene(env, "native-chosen", [((0, 0), FULL_HD, 96)], 14)
+    env.scene.wait_for_scenes("native-chosen", [((0, 0), FULL_HD, 96)], 14)
     check(layer_surfaces(run.stderr()) == [OVERLAY], "with both displays set, the run is not native")
     run.end()
     run = env.run("--fullscreen", "--x11", "--seed", 14, extra_env=PROTOCOL_LOG, name="x11")
-    wait_for_scene(env, "x11-forced", [((0, 0), FULL_HD, 96)], 14)
+    env.scene.wait_for_scenes("x11-forced", [((0, 0), FULL_HD, 96)], 14)
     check(requests(run.stderr()) == [], "--x11 spoke the Wayland protocol")
     check(session.display, "no XWayland display")
     run.end()

@@ -4,7 +4,8 @@ backend), run as the tests' unprivileged user with a private
 XDG_RUNTIME_DIR; the programs run as that user against it (zelvato, grim,
 wtype, swaymsg, swayidle, the tests' virtual pointer); screenshots; the
 protocol log libwayland writes with WAYLAND_DEBUG=client; and what a run
-leaves behind in the runtime folder and /dev/shm."""
+leaves behind in the runtime folder and /dev/shm. The screenshots are the
+scene oracle's (scene_oracle.py), an output's or all of them."""
 
 import io
 import json
@@ -22,9 +23,8 @@ from PIL import Image
 
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(here, ".."))
-sys.path.insert(0, os.path.join(here, "..", "x11"))
-from e2e_common import LoggedRun, check, cmdline, log, running, test_user  # noqa: E402
-from x11_support import is_lime, still_regions, wait_until  # noqa: E402 - one home for the still parts and the car
+from e2e_common import LoggedRun, absolute_paths, check, cmdline, log, running, test_user  # noqa: E402
+from scene_oracle import SceneOracle, wait_until  # noqa: E402
 
 FULL_HD = (1920, 1080)
 SWAY_ENVIRONMENT = {"WLR_BACKENDS": "headless", "WLR_RENDERER": "pixman", "WLR_LIBINPUT_NO_DEVICES": "1"}
@@ -280,19 +280,15 @@ def children_of(pid):
 
 class Env:
     def __init__(self, args):
-        self.zelvato = os.path.abspath(args.zelvato)
-        self.lab = os.path.abspath(args.lab)
-        self.pointer_probe = os.path.abspath(args.pointer)
-        self.build = os.path.abspath(args.build)
-        self.work = os.path.abspath(args.work)
-        self.source = os.path.abspath(args.source)
+        self.work, self.source, self.zelvato, self.lab, self.pointer_probe, self.build = absolute_paths(
+            args, "zelvato", "lab", "pointer", "build")
         self.data = os.path.join(self.source, "data", "ZelvatoData")
         self.user = User()
         self.processes = []
         self.sessions = []
         self.cleanups = []
         self.session = None
-        self._layouts = {}
+        self.scene = SceneOracle(self.lab, self.work, os.path.dirname(self.data), self.screenshot)
         self._program = None
 
     def base_environment(self):
@@ -354,107 +350,16 @@ class Env:
 
     # --- the screen -----------------------------------------------------------
 
+    def screenshot(self, output=None):
+        return self.session.screenshot(output)
+
     def shot(self, name, output=None):
-        pixels = self.session.screenshot(output)
+        pixels = self.screenshot(output)
         Image.fromarray(pixels).save(os.path.join(self.work, name + ".png"))
         return pixels
 
     def close_screen(self):
         pass
-
-    # --- zelvato-lab: the same scene on a virtual clock ---------------------
-
-    def layout(self, width, height, dpi=96):
-        if (width, height, dpi) not in self._layouts:
-            out = subprocess.run([self.lab, "layout", "--screen", "%dx%d@%d" % (width, height, dpi)],
-                                 stdout=subprocess.PIPE, check=True, timeout=60, text=True).stdout
-            controls = {}
-            for line in out.splitlines():
-                parts = line.split()
-                if len(parts) == 7 and parts[0][0].isalpha():
-                    controls[parts[0]] = tuple(int(v) for v in parts[1:5])
-            self._layouts[(width, height, dpi)] = controls
-        return self._layouts[(width, height, dpi)]
-
-    def render(self, width, height, seed, dpi=96):
-        out = os.path.join(self.work, "lab-%dx%d@%d-%d.png" % (width, height, dpi, seed))
-        if not os.path.exists(out):
-            subprocess.run([self.lab, "render", "--screen", "%dx%d@%d" % (width, height, dpi), "--seed", str(seed),
-                            "--seconds", "1", "--out", out, "--data", os.path.dirname(self.data)],
-                           check=True, timeout=120, stdout=subprocess.DEVNULL)
-        return np.asarray(Image.open(out).convert("RGB")).astype(int)
-
-
-# --- what the screen shows ------------------------------------------------------
-
-def still_part_differences(env, pixels, origin, size, seed, dpi=96, leave_out=None):
-    """The still parts of a scene (laid out for `size` at `dpi`, at `origin`
-    of the screenshot) against zelvato-lab's render: {name: differing
-    pixels}. leave_out: a rectangle of the screenshot not compared (a window
-    over the scene)."""
-    lab = env.render(size[0], size[1], seed, dpi)
-    ox, oy = origin
-    found = {}
-    for name, (x, y, w, h) in still_regions(env.layout(size[0], size[1], dpi), size).items():
-        if leave_out and overlaps((ox + x, oy + y, w, h), leave_out):
-            continue
-        shown = pixels[oy + y:oy + y + h, ox + x:ox + x + w].astype(int)
-        if shown.shape[:2] != (h, w):
-            found["%s %s" % (name, (x, y, w, h))] = w * h
-            continue
-        differ = np.abs(shown - lab[y:y + h, x:x + w]).max(axis=2) > 0
-        found["%s %s" % (name, (x, y, w, h))] = int(differ.sum())
-    return found
-
-
-def overlaps(a, b):
-    return a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and a[1] < b[1] + b[3] and b[1] < a[1] + a[3]
-
-
-def wait_for_scene(env, name, scenes, seed, seconds=30, output=None, leave_out=None):
-    """Waits until the screenshot shows every scene of `scenes` ([(origin,
-    size, dpi)]) with its still parts equal to zelvato-lab's render, then
-    keeps the screenshot and fails naming the parts that differ."""
-    for origin, size, dpi in scenes:
-        env.render(size[0], size[1], seed, dpi)
-        env.layout(size[0], size[1], dpi)
-    last = {}
-
-    def shown():
-        pixels = env.session.screenshot(output)
-        last["pixels"] = pixels
-        return not any(any(still_part_differences(env, pixels, origin, size, seed, dpi, leave_out).values())
-                       for origin, size, dpi in scenes)
-    try:
-        wait_until("the scene" + ("s" if len(scenes) > 1 else ""), seconds, shown, step=0.3)
-    finally:
-        if "pixels" in last:
-            Image.fromarray(last["pixels"]).save(os.path.join(env.work, name + ".png"))
-    for origin, size, dpi in scenes:
-        for part, differing in still_part_differences(env, last["pixels"], origin, size, seed, dpi,
-                                                      leave_out).items():
-            log("%s at %s, %dx%d@%d: %d pixels differ" % (part, origin, size[0], size[1], dpi, differing))
-            check(differing == 0, "the %s differs from zelvato-lab's render in %d pixels" % (part, differing))
-    return last["pixels"]
-
-
-def car_top(pixels, layout, origin=(0, 0)):
-    """The top row of the car's lime face in the shaft of a scene at
-    `origin` of the screenshot, or None."""
-    left, _, width, _ = layout["ImgElv"]
-    hl, top, hw, hh = layout["ImgHaikei"]
-    ox, oy = origin
-    strip = pixels[oy + top:oy + top + hh, ox + left:ox + left + width]
-    rows = np.nonzero(is_lime(strip).sum(axis=1) >= width // 10)[0]
-    return int(rows[0]) + top if len(rows) else None
-
-
-def car_moves(env, layout, origin=(0, 0), seconds=40, output=None):
-    first = wait_until("the car showing in the shaft", 20,
-                       lambda: car_top(env.session.screenshot(output), layout, origin), step=0.3)
-    moved = wait_until("the car moving", seconds, lambda: (lambda t: t if t is not None and t != first else None)(
-        car_top(env.session.screenshot(output), layout, origin)), step=0.3)
-    log("the car moved from y=%d to y=%d" % (first, moved))
 
 
 # --- the protocol log (WAYLAND_DEBUG=client) -------------------------------------

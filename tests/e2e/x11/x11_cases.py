@@ -26,9 +26,8 @@ import time
 import numpy as np
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from x11_support import (CYAN, MAGENTA, SCREEN, Env, Host, Run, car_moves, car_top, check,  # noqa: E402
-                         compare_still_parts, log, mean_difference_to_still, record, shm_segments_of,
-                         still_part_differences, wait_for_still_parts, wait_until, window_shows)
+from x11_support import (CYAN, MAGENTA, SCREEN, Env, Host, Run, check, log, mean_difference_to_still,  # noqa: E402
+                         record, shm_segments_of, wait_for_still_parts, wait_until, window_shows)
 from deb_root import deb_file, dpkg, empty_root, files_under  # noqa: E402
 from e2e_common import cmdline, needs, run_main, running, test_user, two_monitors, xvfb  # noqa: E402 - x11_support put the shared folder on the path
 
@@ -94,10 +93,10 @@ def case_settings_preview(env):
 def live_in_window(env, extra_env, name):
     host = Host(env, 1024, 768)
     run = Run(env, ["--window-id", host.id, "--seed", 7], extra_env, name=name)
-    layout = env.layout(1024, 768)
+    layout = env.scene.layout(1024, 768)
     wait_until("the scene filling the window", 10, lambda: window_shows(env, (0, 0, 1024, 768), MAGENTA))
-    car_moves(env, layout)
-    compare_still_parts(env, env.shot(name), (0, 0), (1024, 768), 7)
+    env.scene.car_moves(layout)
+    env.scene.compare_still_parts(env.shot(name), (0, 0), (1024, 768), 7)
     return host, run
 
 
@@ -127,7 +126,7 @@ def case_presenting(env):
     for extra, kind in (({}, "shm"), ({"ZELVATO_NO_SHM": "1"}, "put")):
         host = Host(env, 1024, 768)
         run = Run(env, ["--window-id", host.id, "--seed", 11], extra, name="present-" + kind)
-        layout = env.layout(1024, 768)
+        layout = env.scene.layout(1024, 768)
         wait_until("the scene filling the window", 10, lambda: window_shows(env, (0, 0, 1024, 768), MAGENTA))
         time.sleep(3.5)  # past the first arrivals: the car has somewhere to go
         puts = record(env, 3000)
@@ -162,8 +161,8 @@ def case_presenting(env):
         pixels = env.shot("uncovered-" + kind, (0, 0) + SCREEN)
         check(not bool((pixels[:768, :1024] == np.array(CYAN)).all(axis=2).any()),
               "the cover's colour is left in the window")
-        compare_still_parts(env, pixels, (0, 0), (1024, 768), 11)
-        car_moves(env, layout)
+        env.scene.compare_still_parts(pixels, (0, 0), (1024, 768), 11)
+        env.scene.car_moves(layout)
         run.end()
         host.close()
 
@@ -229,8 +228,8 @@ def start_full_screen(env, pointer, name):
     found = wait_until("the full-screen window", 10,
                        lambda: [w for w in env.find_windows("Zelvato") if w[2] == "viewable"])
     check(found[0][1] == "%dx%d+0+0" % SCREEN, "the full-screen window is %s" % found[0][1])
-    layout = env.layout(*SCREEN)
-    wait_until("the car showing", 10, lambda: car_top(env, layout))
+    layout = env.scene.layout(*SCREEN)
+    wait_until("the car showing", 10, lambda: env.scene.car_top(layout))
     time.sleep(0.5)
     check(run.alive(), "the run ended while nothing was touched")
     return run, found[0][0], layout
@@ -247,7 +246,7 @@ def case_fullscreen_input(env):
     nothing, one pixel away ends it; a press on the car or a turn of the wheel
     ends nothing, a press over the backdrop ends it; all with exit code 0."""
     run, window, layout = start_full_screen(env, (5, 5), "key")
-    compare_still_parts(env, env.shot("fullscreen"), (0, 0), SCREEN, 5)
+    env.scene.compare_still_parts(env.shot("fullscreen"), (0, 0), SCREEN, 5)
     props = subprocess.run(["xprop", "-id", window, "WM_CLASS", "_NET_WM_PID", "WM_CLIENT_MACHINE"],
                            stdout=subprocess.PIPE, text=True, timeout=30).stdout
     check('WM_CLASS(STRING) = "zelvato", "Zelvato"' in props, "WM_CLASS is not zelvato, Zelvato: %s" % props)
@@ -268,7 +267,7 @@ def case_fullscreen_input(env):
     # the wheel; the right button over the backdrop does.
     run, window, layout = start_full_screen(env, (5, 5), "press")
     car_left, _, car_width, car_height = layout["ImgElv"]
-    top = car_top(env, layout)
+    top = env.scene.car_top(layout)
     env.xprobe_out("press", window, car_left + car_width // 2, top + car_height // 2, 1)
     env.xdotool("click", 4)
     env.xdotool("click", 5)
@@ -285,7 +284,7 @@ def case_fullscreen_input(env):
         env.xdotool("mousemove", 5, 5)
         run = Run(env, ["--fullscreen", "--seed", 5], name="grab-held")
         wait_until("the line about the held keyboard", 10, lambda: run.stderr())
-        wait_until("the scene", 10, lambda: car_top(env, layout))
+        wait_until("the scene", 10, lambda: env.scene.car_top(layout))
         check(run.alive(), "the run ended when the keyboard could not be taken")
         check(run.stderr() == "zelvato: another program holds the keyboard or the pointer; input outside this "
               "window may not end the run\n", "stderr %r" % run.stderr())
@@ -449,7 +448,7 @@ def other_depth(env, name, seed):
     for extra, kind in (({}, "shm"), ({"ZELVATO_NO_SHM": "1"}, "put")):
         run = Run(env, ["--root", "--seed", seed], extra, name="%s-%s" % (name, kind))
         wait_for_still_parts(env, "%s-%s" % (name, kind), (0, 0), SCREEN, seed)
-        car_moves(env, env.layout(*SCREEN))
+        env.scene.car_moves(env.scene.layout(*SCREEN))
         # The car stands at times for seconds, with nothing to present: what
         # is sent is gathered a second at a time until there is some.
         puts = []
@@ -509,7 +508,7 @@ def case_depth8(env):
 
     def shown():
         pixels = screen.grab(0, 0, 800, 600, window=window)
-        return not any(still_part_differences(env, pixels, (0, 0), (800, 600), 1, bits=(3, 3, 2)).values())
+        return not any(env.scene.still_part_differences(pixels, (0, 0), (800, 600), 1, bits=(3, 3, 2)).values())
     wait_until("the scene in 3-3-2 bits", 10, shown, step=0.2)
     check(run.stderr() == "", "stderr %r" % run.stderr())
     run.end()
@@ -535,7 +534,7 @@ def case_bad_data(env):
     missing = os.path.join(env.work, "写真なし")
     host = Host(env, 1024, 768)
     run = Run(env, ["--window-id", host.id, "--data", missing + "/", "--seed", 2], name="missing")
-    layout = env.layout(1024, 768)
+    layout = env.scene.layout(1024, 768)
     wait_until("a failed arrival reported", 15, lambda: "Hito" in run.stderr())
     time.sleep(0.5)
     lines = run.stderr().splitlines()
@@ -546,7 +545,7 @@ def case_bad_data(env):
           "lines %r" % lines)
     check(len(lines) == len(set(lines)), "a failure was reported twice: %r" % lines)
     check(run.alive(), "the run ended after the failures")
-    lab = env.render(1024, 768, 2)
+    lab = env.scene.render(1024, 768, 2)
     x, y, w, h = layout["ImgKanban"]
 
     def signboard_differences():
@@ -620,8 +619,8 @@ def case_deb_package(env):
     host = Host(env, 1024, 768)
     run = Run(env, ["--window-id", host.id, "--seed", 2], name="installed", program=program)
     wait_until("the installed program's scene", 10, lambda: window_shows(env, (0, 0, 1024, 768), MAGENTA))
-    car_moves(env, env.layout(1024, 768))
-    compare_still_parts(env, env.shot("installed"), (0, 0), (1024, 768), 2)
+    env.scene.car_moves(env.scene.layout(1024, 768))
+    env.scene.compare_still_parts(env.shot("installed"), (0, 0), (1024, 768), 2)
     run.end()
     check(run.stderr() == "", "stderr %r" % run.stderr())
     host.close()
@@ -702,13 +701,13 @@ def case_xscreensaver(env):
     check(len(pids) == 1, "XScreenSaver runs %d zelvato processes" % len(pids))
     pid = pids[0]
     check(proc_user(pid) == (user or pwd.getpwuid(os.geteuid()).pw_name), "zelvato runs as another user")
-    layout = env.layout(*SCREEN)
-    car_moves(env, layout)
+    layout = env.scene.layout(*SCREEN)
+    env.scene.car_moves(layout)
     # -fps: the frame rate in the lower left corner, over the scene.
     corner = (0, SCREEN[1] - 60, 200, 60)
     pixels = env.shot("xscreensaver")
-    compare_still_parts(env, pixels, (0, 0), SCREEN, 6, os.path.join(prefix, "share", "zelvato", "ZelvatoData"),
-                        leave_out=corner)
+    env.scene.compare_still_parts(pixels, (0, 0), SCREEN, 6, data=os.path.join(prefix, "share", "zelvato"),
+                                  leave_out=corner)
     check_frame_rate_corner(env, pixels, corner)
     puts = record(env, 2000)
     check(puts and max(p[3] * p[4] for p in puts) < SCREEN[0] * SCREEN[1] // 4,

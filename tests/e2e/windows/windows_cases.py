@@ -19,10 +19,11 @@ import time
 import numpy as np
 from PIL import Image
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import xscreen  # noqa: E402
-from e2e_common import (NO_SERVER, Failure, ScreenShots, check, log, needs, run_main, two_monitors,  # noqa: E402
-                        xvfb)
+from e2e_common import (NO_SERVER, Failure, ScreenShots, absolute_paths, check, log, needs, run_main,  # noqa: E402
+                        two_monitors, xvfb)
+from scene_oracle import SceneOracle, car_rows, still_regions  # noqa: E402
 
 WM_CLOSE = 0x0010
 WM_MOUSEMOVE = 0x0200
@@ -38,10 +39,7 @@ SECOND_MONITOR = (1920, 0, 1280, 1024)
 
 class Env(ScreenShots):
     def __init__(self, args):
-        self.dist = os.path.abspath(args.dist)
-        self.probe_exe = os.path.abspath(args.probe)
-        self.work = os.path.abspath(args.work)
-        self.source = os.path.abspath(args.source)
+        self.work, self.source, self.dist, self.probe_exe = absolute_paths(args, "dist", "probe")
         self.scr = os.path.join(self.dist, "Zelvato.scr")
         self.started = []
         self.screen_size = SCREEN
@@ -144,23 +142,9 @@ class Layout:
         return self.controls[name]
 
 
-def is_lime(pixels):
-    r, g, b = (pixels[..., i].astype(int) for i in range(3))
-    return (g > 170) & (r < 120) & (b < 120)
-
-
 def car_span(env, layout, pixels=None):
     """Rows of the shaft where the car's lime face shows: (top, bottom) or None."""
-    left, _, width, _ = layout.rect("ImgElv")
-    top = layout.rect("ImgHaikei")[1]
-    if pixels is None:
-        strip = env.grab((left, top, width, SCREEN[1] - top))
-    else:
-        strip = pixels[top:, left:left + width]
-    rows = np.nonzero(is_lime(strip).sum(axis=1) >= width // 10)[0]
-    if len(rows) == 0:
-        return None
-    return int(rows[0]) + top, int(rows[-1]) + top
+    return car_rows(env.grab() if pixels is None else pixels, layout.controls)
 
 
 def mean_difference(pixels, rect, reference_path, reference_crop=None, inset=3):
@@ -196,6 +180,20 @@ def start_scene(env, folder=None, pointer=None):
     return proc
 
 
+def scene_shot(env, layout, name):
+    """Zelvato.scr /s, and the screenshot NAME once the car shows and the
+    frames after the first are up: (the process, the car's rows, the pixels)."""
+    proc = start_scene(env, pointer=(30, 30))
+    span = wait_for_car(env, layout)
+    time.sleep(0.5)
+    return proc, span, env.shot(name)
+
+
+def form_picture(env, name):
+    """A picture stored in the scene's form."""
+    return os.path.join(env.source, "screensaver", "forms", name)
+
+
 def wait_for_car(env, layout, seconds=30):
     end = time.time() + seconds
     while time.time() < end:
@@ -214,6 +212,10 @@ def end_with_key(env, proc, key="F10"):
 
 # --- the cases ------------------------------------------------------------------
 
+# The parts of the scene the native zelvato-lab's render is compared with.
+LAB_COMPARED = ("signboard", "floor-name column", "roof right of the figure")
+
+
 def compare_with_lab_render(env, layout, pixels, dpi=96):
     """Where the native build is there too, its zelvato-lab renders the scene
     for the same screen and density: the parts of the picture that do not move
@@ -223,20 +225,12 @@ def compare_with_lab_render(env, layout, pixels, dpi=96):
     if not os.access(lab, os.X_OK):
         log("no native zelvato-lab at %s: the comparison with its render is left out" % lab)
         return
-    out = os.path.join(env.work, "lab-render.png")
-    subprocess.run([lab, "render", "--screen", "%dx%d@%d" % (*SCREEN, dpi), "--seed", "1", "--seconds", "1", "--out", out,
-                    "--data", env.dist], check=True, timeout=120, stdout=subprocess.DEVNULL)
-    lab_pixels = np.asarray(Image.open(out).convert("RGB")).astype(int)
-    hl, ht, hw, hh = layout.rect("ImgHaikei")
-    ol, ot, ow, oh = layout.rect("ImgOkujo")
-    regions = {
-        "signboard": layout.rect("ImgKanban"),
-        "floor-name column": (hl, ht, max(8, hw * 18 // 620), min(hh, SCREEN[1] - ht)),
-        "roof right of the figure": (ol + ow, ot + oh, hl + hw - (ol + ow), max(1, ht + hh // 40 - (ot + oh))),
-    }
-    for name, (x, y, w, h) in regions.items():
-        if w <= 0 or h <= 0:
+    lab_pixels = SceneOracle(lab, env.work, env.dist).render(*SCREEN, 1, dpi)
+    regions = still_regions(layout.controls, SCREEN)
+    for name in LAB_COMPARED:
+        if name not in regions:
             continue
+        x, y, w, h = regions[name]
         d = float(np.abs(pixels[y:y + h, x:x + w].astype(int) - lab_pixels[y:y + h, x:x + w]).mean())
         log("%s: mean difference to zelvato-lab render %.2f" % (name, d))
         check(d < 2.0, "the %s at %s differs from zelvato-lab's render (%.1f)" % (name, (x, y, w, h), d))
@@ -387,19 +381,15 @@ def case_scene_and_key(env):
     layout = Layout(env)
     check(layout.screen.startswith("%dx%d" % SCREEN), "the probe sees a %s screen" % layout.screen)
     check(layout.font_covers == "1", "no installed font shows the scene's Japanese text (face %s)" % layout.font_face)
-    proc = start_scene(env, pointer=(30, 30))
-    first_span = wait_for_car(env, layout)
-    time.sleep(0.5)
-    pixels = env.shot("scene")
-    forms = os.path.join(env.source, "screensaver", "forms")
+    proc, first_span, pixels = scene_shot(env, layout, "scene")
     # The signboard and the floor names of the building where the layout
     # puts them, as stored in the form.
     sign = layout.rect("ImgKanban")
-    d = mean_difference(pixels, sign, os.path.join(forms, "ImgKanban.jpg"))
+    d = mean_difference(pixels, sign, form_picture(env, "ImgKanban.jpg"))
     check(d < 12, "the signboard at %s does not show ImgKanban.jpg (difference %.1f)" % (sign, d))
     hl, ht, hw, hh = layout.rect("ImgHaikei")
     column = max(8, hw * 18 // 620)
-    d = mean_difference(pixels, (hl, ht + hh // 10, column, hh * 8 // 10), os.path.join(forms, "ImgHaikei.jpg"),
+    d = mean_difference(pixels, (hl, ht + hh // 10, column, hh * 8 // 10), form_picture(env, "ImgHaikei.jpg"),
                         reference_crop=(0, 515 // 10, 18, 515 // 10 + 515 * 8 // 10), inset=2)
     check(d < 16, "the building's floor-name column does not show ImgHaikei.jpg (difference %.1f)" % d)
     compare_with_lab_render(env, layout, pixels)
@@ -584,7 +574,7 @@ def case_two_monitors(env):
         if how == "key":
             pixels = env.shot("two-monitors", whole)
             sign = layout.rect("ImgKanban")
-            d = mean_difference(pixels, sign, os.path.join(env.source, "screensaver", "forms", "ImgKanban.jpg"))
+            d = mean_difference(pixels, sign, form_picture(env, "ImgKanban.jpg"))
             check(d < 12, "the primary does not show the signboard at %s (difference %.1f)" % (sign, d))
             blank = pixels[st:st + sh, sl:sl + sw]
             lit = int((blank.max(axis=2) > 0).sum())
@@ -626,15 +616,11 @@ def case_scene_high_dpi(env):
         layout = Layout(env)
         check(layout.screen == "%dx%d@144" % SCREEN, "the probe sees %s after setting 144" % layout.screen)
         check(layout.rect("ImgKanban") != layout96.rect("ImgKanban"), "the layout does not depend on the density")
-        proc = start_scene(env, pointer=(30, 30))
-        wait_for_car(env, layout)
-        time.sleep(0.5)
-        pixels = env.shot("scene-144")
-        forms = os.path.join(env.source, "screensaver", "forms")
+        proc, _, pixels = scene_shot(env, layout, "scene-144")
         sign = layout.rect("ImgKanban")
-        d = mean_difference(pixels, sign, os.path.join(forms, "ImgKanban.jpg"))
+        d = mean_difference(pixels, sign, form_picture(env, "ImgKanban.jpg"))
         check(d < 12, "the signboard is not where the 144 layout puts it, %s (difference %.1f)" % (sign, d))
-        d96 = mean_difference(pixels, layout96.rect("ImgKanban"), os.path.join(forms, "ImgKanban.jpg"))
+        d96 = mean_difference(pixels, layout96.rect("ImgKanban"), form_picture(env, "ImgKanban.jpg"))
         log("signboard: difference %.1f at the 144 layout, %.1f at the 96 one" % (d, d96))
         check(d96 > d + 10, "the signboard shows where the 96 layout would put it as well")
         end_with_key(env, proc, "a")  # a plain key: WM_KEYDOWN, where F10 above is WM_SYSKEYDOWN
@@ -657,12 +643,8 @@ def case_scene_density_fit(env):
         check(sign[1] >= 0 and layout.rect("ImgOkujo")[1] >= 0 and at_floor5 >= 0,
               "the layout puts the roof or floor 5 above the screen: signboard %s, car at floor 5 from row %d"
               % (sign, at_floor5))
-        proc = start_scene(env, pointer=(30, 30))
-        wait_for_car(env, layout)
-        time.sleep(0.5)
-        pixels = env.shot("scene-192")
-        forms = os.path.join(env.source, "screensaver", "forms")
-        d = mean_difference(pixels, sign, os.path.join(forms, "ImgKanban.jpg"))
+        proc, _, pixels = scene_shot(env, layout, "scene-192")
+        d = mean_difference(pixels, sign, form_picture(env, "ImgKanban.jpg"))
         check(d < 12, "the signboard at %s does not show ImgKanban.jpg (difference %.1f)" % (sign, d))
         compare_with_lab_render(env, layout, pixels, dpi=192)
         # Floor 5 is served sooner or later: passengers arrive there and ride

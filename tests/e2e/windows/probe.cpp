@@ -622,6 +622,6 @@ int wmain(int argc, wchar_t** argv) {
     if (a.size() == 2 && a[1] == L"layout") return Layout();
     if (a.size() == 2 && a[1] == L"monitors") return Monitors();
     if (a.size() == 3 && a[1] == L"resources") return Resources(a[2]);
-    Print("usage: see the top of tests/e2e/probe.cpp");
+    Print("usage: see the top of tests/e2e/windows/probe.cpp");
     return 64;
 }

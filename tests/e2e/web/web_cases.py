@@ -1,12 +1,13 @@
+#!/usr/bin/python3
 """The page (build/web/dist/web) in Debian's Chromium, headless, driven by
 chromedriver: what its canvas shows against the native zelvato-lab's render
 of the same size and seed, its density, the screen saver's input rules in
 full screen, a resize, a hidden page and a corrupt picture in its data.
 
-    page_test.py --list                      the case names (CTest reads them)
-    page_test.py DIST NATIVE_LAB WORK CASE   runs one case
-
-Each case starts its own static server (127.0.0.1, a free port) and browser."""
+Each case_ function is a case (e2e_common.py: CTest reads them from here);
+run_case.sh calls one by name with the dist folder (--dist) and the native
+zelvato-lab (--lab), on no X server. Each case starts its own static server
+(127.0.0.1, a free port) and browser."""
 
 import base64
 import io
@@ -20,12 +21,11 @@ import time
 import numpy as np
 from PIL import Image
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e", "x11"))
-from x11_support import car_face_whole, still_regions  # noqa: E402 - the one rule for the scene's still parts
-from e2e_common import Failure, check, log  # noqa: E402 - x11_support put the shared folder on the path
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from e2e_common import NO_SERVER, absolute_paths, check, log, run_main  # noqa: E402
+from scene_oracle import SceneOracle, car_face_whole, wait_until  # noqa: E402
 
 SEED = 7
-DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data")
 
 # Counts every putImageData with its dirty rectangle and whether the page was
 # hidden, from before the page's own script runs.
@@ -49,16 +49,6 @@ let s = '';
 for (let i = 0; i < d.length; i += 0x8000) s += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));
 return [c.width, c.height, btoa(s)];
 """
-
-
-def wait_until(what, seconds, test, step=0.1):
-    end = time.monotonic() + seconds
-    while True:
-        if test():
-            return
-        if time.monotonic() > end:
-            raise Failure("timed out after %ss waiting for %s" % (seconds, what))
-        time.sleep(step)
 
 
 class Page:
@@ -130,26 +120,23 @@ class Page:
 
 
 class Env:
-    def __init__(self, dist, lab, work):
-        self.dist, self.lab, self.work = dist, lab, work
+    def __init__(self, args):
+        self.work, source, self.dist, self.lab = absolute_paths(args, "dist", "lab")
+        self.data = os.path.join(source, "data")
+        check(os.access(self.lab, os.X_OK), "no native zelvato-lab at %s (build the linux preset)" % self.lab)
+        self.scene = SceneOracle(self.lab, self.work, self.data)
 
-    def lab_out(self, *args, data=DATA):
-        return subprocess.run([self.lab, *args, "--data", data] if args[0] != "layout" else [self.lab, *args],
-                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, check=True, timeout=120, text=True)
+    def finish(self):
+        """Each case closes its own pages."""
 
-    def layout(self, screen, after_show=False):
-        args = ["layout", "--screen", screen] + (["--after-show", "--seed", str(SEED)] if after_show else [])
-        controls = {}
-        for line in self.lab_out(*args).stdout.splitlines():
-            parts = line.split()
-            if len(parts) == 7 and parts[0][0].isalpha():
-                controls[parts[0]] = tuple(int(v) for v in parts[1:5])
-        return controls
+    def close_screen(self):
+        """The page's pixels are read from its canvas: there is no screen to close."""
 
-    def render(self, screen, seconds=1):
-        out = os.path.join(self.work, "lab-%s-%ds.png" % (screen.replace("@", "-"), seconds))
-        self.lab_out("render", "--screen", screen, "--seed", str(SEED), "--seconds", str(seconds), "--out", out)
-        return np.asarray(Image.open(out).convert("RGB")).astype(int)
+    def trace_errors(self, screen, seconds, data):
+        """The lines the native lab writes on stderr tracing a run of the page's seed."""
+        return subprocess.run([self.lab, "trace", "--screen", screen, "--seed", str(SEED), "--seconds", str(seconds),
+                               "--data", data], stdout=subprocess.PIPE, stderr=subprocess.PIPE, check=True,
+                              timeout=120, text=True).stderr
 
 
 def compare_still_parts(env, page, ppi=96):
@@ -158,19 +145,9 @@ def compare_still_parts(env, page, ppi=96):
     height, width = pixels.shape[:2]
     screen = "%dx%d@%d" % (width, height, ppi)
     Image.fromarray(pixels.astype(np.uint8)).save(os.path.join(env.work, "canvas-%s.png" % screen.replace("@", "-")))
-    drawn = env.render(screen)
+    drawn = env.scene.render(width, height, SEED, ppi)
     check(drawn.shape == pixels.shape, "the canvas is %s, the render %s" % (pixels.shape, drawn.shape))
-    compared = 0
-    for name, region in still_regions(env.layout(screen), (width, height)).items():
-        x, y = max(0, region[0]), max(0, region[1])
-        w, h = min(width, region[0] + region[2]) - x, min(height, region[1] + region[3]) - y
-        if w <= 0 or h <= 0:  # laid out above the screen at a high density
-            log("%s %s lies outside the %s canvas" % (name, region, screen))
-            continue
-        compared += 1
-        differing = int((np.abs(pixels[y:y + h, x:x + w] - drawn[y:y + h, x:x + w]).max(axis=2) > 0).sum())
-        log("%s %s at %s: %d pixels differ from zelvato-lab's render" % (name, (x, y, w, h), screen, differing))
-        check(differing == 0, "the %s differs from zelvato-lab's render at %s in %d pixels" % (name, screen, differing))
+    compared = env.scene.compare_still_parts(pixels, (0, 0), (width, height), SEED, ppi)
     check(compared >= 2, "only %d still parts lie inside the %s canvas" % (compared, screen))
     return width, height
 
@@ -187,11 +164,11 @@ def compare_first_frame(env, page, ppi):
     height, width = pixels.shape[:2]
     screen = "%dx%d@%d" % (width, height, ppi)
     Image.fromarray(pixels.astype(np.uint8)).save(os.path.join(env.work, "canvas-%s-0s.png" % screen.replace("@", "-")))
-    drawn = env.render(screen, seconds=0)
+    drawn = env.scene.render(width, height, SEED, ppi, seconds=0)
     check(drawn.shape == pixels.shape, "the canvas is %s, the render %s" % (pixels.shape, drawn.shape))
     difference = np.abs(pixels - drawn).max(axis=2)
     text = np.zeros(difference.shape, dtype=bool)
-    for name, (x, y, w, h) in env.layout(screen, after_show=True).items():
+    for name, (x, y, w, h) in env.scene.layout(width, height, ppi, after_show_seed=SEED).items():
         if name.startswith(("Lbl", "Label")):
             text[max(0, y):max(0, y + h), max(0, x):max(0, x + w)] = True
     outside_text = int((difference[~text] > 0).sum())
@@ -257,7 +234,7 @@ def case_phone(env):
         shot = np.asarray(Image.open(io.BytesIO(page.driver.get_screenshot_as_png())).convert("RGB"))
         Image.fromarray(shot).save(os.path.join(env.work, "phone-screenshot.png"))
         check(shot.shape[:2] == (height, width), "the screenshot is %s" % (shot.shape,))
-        layout = env.layout("%dx%d@288" % (width, height))
+        layout = env.scene.layout(width, height, 288)
         top = car_face_whole(shot, layout)
         log("the car's face shows whole at x = %d..%d, from y = %d" % (
             layout["ImgElv"][0], layout["ImgElv"][0] + layout["ImgElv"][2], top))
@@ -276,7 +253,7 @@ def start_saver(page):
 
 def car_centre(env, page):
     width, height = page.js("const c = document.getElementById('scene'); return [c.width, c.height]")
-    x, y, w, h = env.layout("%dx%d" % (width, height), after_show=True)["ImgElv"]
+    x, y, w, h = env.scene.layout(width, height, after_show_seed=SEED)["ImgElv"]
     return x + w // 2, y + h // 2
 
 
@@ -359,7 +336,7 @@ def corrupt_copy(env, dist_to, data_to, names):
     """A copy of the page and of the data folder with `names` overwritten by
     zeros (same sizes), in the page's packaged data too."""
     shutil.copytree(env.dist, dist_to)
-    shutil.copytree(DATA, data_to)
+    shutil.copytree(env.data, data_to)
     script = open(os.path.join(dist_to, "zelvato.js"), encoding="utf-8").read()
     with open(os.path.join(dist_to, "zelvato.data"), "r+b") as packed:
         for name in names:
@@ -386,8 +363,7 @@ def case_corrupt_picture(env):
     # the file in its data folder; the page's line names it in the page's
     # files, /ZelvatoData/.
     native = [re.sub(r"^zelvato-lab: " + re.escape(data), "", line)
-              for line in env.lab_out("trace", "--screen", "1024x757", "--seed", str(SEED), "--seconds", "30",
-                                      data=data).stderr.splitlines() if line]
+              for line in env.trace_errors("1024x757", 30, data).splitlines() if line]
     check(len(native) == 1 and re.match(r"^/ZelvatoData/tenbo[0-5]\.jpg: JPEG エラー #\d+\.$", native[0]),
           "the native lab told %s" % native)
     page = Page(env, dist)
@@ -404,39 +380,5 @@ def case_corrupt_picture(env):
         page.close()
 
 
-CASES = {
-    "still_parts": case_still_parts,
-    "density_2": case_density_2,
-    "phone": case_phone,
-    "input_rules": case_input_rules,
-    "resize": case_resize,
-    "hidden": case_hidden,
-    "corrupt_picture": case_corrupt_picture,
-}
-
-
-def main(argv):
-    if argv[1:] == ["--list"]:
-        print(";".join(CASES))
-        return 0
-    if len(argv) != 5 or argv[4] not in CASES:
-        print(__doc__, file=sys.stderr)
-        return 2
-    dist, lab, work, name = argv[1:]
-    work = os.path.join(work, name)
-    shutil.rmtree(work, ignore_errors=True)
-    os.makedirs(work)
-    if not os.access(lab, os.X_OK):
-        log("FAIL %s: no native zelvato-lab at %s (build the linux preset)" % (name, lab))
-        return 1
-    try:
-        CASES[name](Env(dist, lab, work))
-    except Failure as failure:
-        log("FAIL %s: %s" % (name, failure))
-        return 1
-    log("PASS %s" % name)
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+    run_main(globals(), Env, ["dist", "lab"], NO_SERVER)

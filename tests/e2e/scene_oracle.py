@@ -268,3 +268,16 @@ def car_face_whole(pixels, layout, origin=(0, 0)):
     check(dark(face[:, left + 1]).mean() > 0.8 and dark(face[:, left + width - 2]).mean() > 0.8,
           "no frame left and right of the face")
     return top
+
+
+STILL = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "screensaver", "forms", "Image1.jpg")
+
+
+def mean_difference_to_still(pixels, size):
+    """Mean difference between the top-left `size` of `pixels` and the stored
+    preview still stretched over it (two resamplers: not pixel-equal)."""
+    w, h = size
+    ref = np.asarray(Image.open(STILL).convert("RGB").resize((w, h), Image.BILINEAR)).astype(int)
+    inset = 3
+    shown = pixels[inset:h - inset, inset:w - inset].astype(int)
+    return float(np.abs(shown - ref[inset:h - inset, inset:w - inset]).mean())

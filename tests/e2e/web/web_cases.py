@@ -23,7 +23,7 @@ from PIL import Image
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from e2e_common import NO_SERVER, absolute_paths, check, log, run_main  # noqa: E402
-from scene_oracle import SceneOracle, car_face_whole, wait_until  # noqa: E402
+from scene_oracle import SceneOracle, car_face_whole, mean_difference_to_still, wait_until  # noqa: E402
 
 SEED = 7
 
@@ -238,6 +238,24 @@ def case_phone(env):
         top = car_face_whole(shot, layout)
         log("the car's face shows whole at x = %d..%d, from y = %d" % (
             layout["ImgElv"][0], layout["ImgElv"][0] + layout["ImgElv"][2], top))
+    finally:
+        page.close()
+
+
+def case_low_window(env):
+    """A window less than 480 pixels high shows the preview still, as on every
+    other host: the still stretched over the canvas, composed once, no timer
+    (nothing put after it)."""
+    page = Page(env, env.dist, 900, 400)
+    try:
+        width, height = page.js("const c = document.getElementById('scene'); return [c.width, c.height]")
+        check(height < 480, "the canvas is %dx%d, not lower than 480" % (width, height))
+        difference = mean_difference_to_still(page.canvas(), (width, height))
+        log("%dx%d: the canvas differs from the stretched still by %.2f on average" % (width, height, difference))
+        check(difference < 12, "the canvas is not the still (mean difference %.2f)" % difference)
+        puts = page.js("return window.zelvatoPuts.length")
+        time.sleep(3)
+        check(page.js("return window.zelvatoPuts.length") == puts, "the still is put again: a timer runs")
     finally:
         page.close()
 

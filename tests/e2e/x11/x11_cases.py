@@ -26,8 +26,9 @@ import time
 import numpy as np
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from x11_support import (CYAN, MAGENTA, SCREEN, Env, Host, Run, check, log, mean_difference_to_still,  # noqa: E402
-                         record, shm_segments_of, wait_for_still_parts, wait_until, window_shows)
+from x11_support import (CYAN, MAGENTA, SCREEN, Env, Host, Run, check, log, record, shm_segments_of,  # noqa: E402
+                         wait_for_still_parts, wait_until, window_shows)
+from scene_oracle import mean_difference_to_still  # noqa: E402 - x11_support put the shared folder on the path
 from deb_root import deb_file, dpkg, empty_root, files_under  # noqa: E402
 from e2e_common import cmdline, needs, run_main, running, test_user, two_monitors, xvfb  # noqa: E402 - x11_support put the shared folder on the path
 
@@ -45,7 +46,7 @@ def case_window_id_preview(env):
     wait_until("the preview filling the window", 10, lambda: window_shows(env, (0, 0, 300, 225), MAGENTA))
     time.sleep(0.3)
     pixels = env.shot("preview", (0, 0, 300, 225))
-    d = mean_difference_to_still(env, pixels, (300, 225))
+    d = mean_difference_to_still(pixels, (300, 225))
     log("preview: mean difference to the stored still %.1f" % d)
     check(d < 12, "the window does not show the stored still stretched over it (difference %.1f)" % d)
     check(env.find_windows("Zelvato") == [], "zelvato made a window of its own: %s" % env.find_windows("Zelvato"))
@@ -80,7 +81,7 @@ def case_settings_preview(env):
     wait_until("the preview filling its window", 10, lambda: window_shows(env, (0, 0, 300, 225), MAGENTA))
     time.sleep(0.5)
     pixels = env.shot("settings-preview")
-    d = mean_difference_to_still(env, pixels, (300, 225))
+    d = mean_difference_to_still(pixels, (300, 225))
     check(d < 12, "the preview's window does not show the still (difference %.1f)" % d)
     check(bool((pixels[225:768, 300:1024] == np.array(MAGENTA)).all()),
           "something was drawn on the window XSCREENSAVER_WINDOW names")

@@ -151,17 +151,6 @@ MAGENTA = (255, 0, 255)
 CYAN = (0, 255, 255)
 
 
-def mean_difference_to_still(env, pixels, size):
-    """Mean difference between the screen's top-left `size` and the stored
-    preview still stretched over it (two resamplers: not pixel-equal)."""
-    w, h = size
-    ref = Image.open(os.path.join(env.source, "screensaver", "forms", "Image1.jpg")).convert("RGB")
-    ref = np.asarray(ref.resize((w, h), Image.BILINEAR)).astype(int)
-    inset = 3
-    shown = pixels[inset:h - inset, inset:w - inset].astype(int)
-    return float(np.abs(shown - ref[inset:h - inset, inset:w - inset]).mean())
-
-
 def record(env, ms, action=None):
     """What every client presents for `ms` milliseconds: (kind, x, y, w, h);
     action() runs once the recording has started."""

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "hosts/wayland/layer_shell.h"
+#include "hosts/wayland/protocols/xdg-decoration-client.h"
 #include "hosts/wayland/protocols/xdg-output-client.h"
 #include "hosts/wayland/protocols/xdg-shell-client.h"
 
@@ -25,6 +26,7 @@ constexpr std::uint32_t kOutputVersion = 3;       // wl_output.release
 constexpr std::uint32_t kWmBaseVersion = 2;
 constexpr std::uint32_t kXdgOutputVersion = 3;    // names; done through wl_output
 constexpr std::uint32_t kLayerShellVersion = 3;   // zwlr_layer_surface_v1.destroy
+constexpr std::uint32_t kDecorationVersion = 1;
 
 template <typename T>
 T* Bind(wl_registry* registry, std::uint32_t name, const wl_interface* interface, std::uint32_t offered,
@@ -84,6 +86,7 @@ std::unique_ptr<WaylandDisplay> WaylandDisplay::Connect(std::string& failure) {
 WaylandDisplay::WaylandDisplay(wl_display* display) : display_(display) {}
 
 WaylandDisplay::~WaylandDisplay() {
+    if (decoration_manager_ != nullptr) zxdg_decoration_manager_v1_destroy(decoration_manager_);
     if (layer_shell_ != nullptr) zwlr_layer_shell_v1_destroy(layer_shell_);
     if (wm_base_ != nullptr) xdg_wm_base_destroy(wm_base_);
     if (shm_ != nullptr) wl_shm_destroy(shm_);
@@ -115,6 +118,9 @@ void WaylandDisplay::Global(std::uint32_t name, const char* interface, std::uint
     } else if (which == zwlr_layer_shell_v1_interface.name && version >= kLayerShellVersion) {
         layer_shell_ = Bind<zwlr_layer_shell_v1>(registry_, name, &zwlr_layer_shell_v1_interface, version,
                                                  kLayerShellVersion);
+    } else if (which == zxdg_decoration_manager_v1_interface.name) {
+        decoration_manager_ = Bind<zxdg_decoration_manager_v1>(registry_, name, &zxdg_decoration_manager_v1_interface,
+                                                               version, kDecorationVersion);
     }
 }
 

@@ -2,8 +2,9 @@
 """The end-to-end cases of zelvato as a Wayland client, each a case_
 function (e2e_common.py: CTest reads them from here). Every case starts a
 compositor of its own (wayland_support.Session: sway headless, weston's
-headless backend, mutter nested on an Xvfb, KWin nested in sway), runs the real program against it as the tests' user, and
-observes it from outside: screenshots (grim, weston's screenshooter) whose
+headless backend, mutter nested on an Xvfb, KWin nested in sway), runs the
+real program against it as the tests' user, and observes it from outside:
+screenshots (grim, weston's screenshooter) whose
 still parts must equal zelvato-lab's render of the same size, density and
 seed pixel for pixel (screenshots of mutter's Xvfb through ImageMagick's
 import, presses there through xdotool); the protocol log libwayland writes with
@@ -25,7 +26,7 @@ from wayland_support import (FULL_HD, Env, Leftovers, Process, car_moves, check,
                              wait_for_scene, wait_until)
 from x11_support import car_face_whole  # noqa: E402 - wayland_support put the X11 harness's folder on the path
 from deb_root import deb_file, dpkg, empty_root, files_under  # noqa: E402
-from e2e_common import NO_SERVER, needs, run_main, xvfb  # noqa: E402 - wayland_support put the shared folder on the path
+from e2e_common import NO_SERVER, needs, run_main, xvfb  # noqa: E402 - wayland_support put the shared folder on path
 
 PROTOCOL_LOG = {"WAYLAND_DEBUG": "client"}
 # Native runs get no X display: the program cannot fall back to X11 unseen.
@@ -549,6 +550,23 @@ def libdecor_loaded(run):
     return sorted({os.path.basename(p) for p in paths if os.path.basename(p).startswith("libdecor")})
 
 
+def content_sizes(text):
+    """The size of each buffer attached to the window's own surface (the
+    one its xdg_surface is made for; libdecor's frame has surfaces and
+    buffers of its own), in order. Ids of buffers are used again once
+    destroyed: the log is read in order."""
+    sizes, attached, content = {}, [], None
+    for interface, number, request, arguments in requests(text):
+        if interface == "xdg_wm_base" and request == "get_xdg_surface" and content is None:
+            content = int(arguments.split("wl_surface@")[1])
+        elif interface == "wl_shm_pool" and request == "create_buffer":
+            values = [v.strip() for v in arguments.split(",")]
+            sizes[new_id(values[0], "wl_buffer")] = (int(values[2]), int(values[3]))
+        elif interface == "wl_surface" and number == content and request == "attach" and "wl_buffer@" in arguments:
+            attached.append(sizes[int(arguments.split("wl_buffer@")[1].split(",")[0])])
+    return attached or [None]
+
+
 def title_bar(pixels, origin, size):
     """The band right above the content that a title bar fills: the rows
     whose most common colour over the content's width (the bar's) covers
@@ -576,6 +594,13 @@ def rightmost_mark(marks):
     return (left + right) // 2, int(rows.mean()), left, right
 
 
+def xdotool(session, *args):
+    """xdotool on the X server mutter is nested in."""
+    result = subprocess.run(["xdotool", *[str(a) for a in args]], timeout=30, stderr=subprocess.PIPE,
+                            env={"DISPLAY": session.x_display, "PATH": "/usr/bin:/bin"})
+    check(result.returncode == 0, "xdotool %s failed: %s" % (" ".join(map(str, args)), result.stderr.decode()))
+
+
 @needs(server=xvfb("1280x1024x24"))
 def case_mutter_frame(env):
     """mutter 43 nested on the case's Xvfb offers no xdg-decoration and draws
@@ -583,8 +608,12 @@ def case_mutter_frame(env):
     libdecor and its cairo plugin then). The content equals zelvato-lab's
     render of 800x600 in its still parts; right above it a title bar as wide
     as it (set_title "Zelvato"), with the title in its middle and buttons at
-    its right end; a press (xdotool) on the right-most, the close button,
-    ends the run with 0, with nothing on stderr and nothing left behind."""
+    its right end. Dragged (xdotool) by the title bar, the window moves as
+    far; by the frame's lower right corner, the content grows and the scene
+    is laid out again for its new size (the size of the buffers attached to
+    the window's own surface). A press on the right-most button, the close
+    button, ends the run with 0, with nothing on stderr and nothing left
+    behind."""
     session = env.start(kind="mutter", size=(1200, 900))
     before = Leftovers(env)
     run = env.run("--window", "%dx%d" % WINDOW, "--seed", 4, extra_env=NATIVE)
@@ -594,7 +623,7 @@ def case_mutter_frame(env):
     pixels = wait_for_scene(env, "mutter-window", [(origin, WINDOW, 96)], 4)
     text = run.stderr()
     check(not frames_asked(text), "a frame asked of mutter, which offers no xdg-decoration")
-    check(WINDOW in shm_buffer_sizes(text), "no %dx%d buffer: %s" % (WINDOW + (shm_buffer_sizes(text)[:5],)))
+    check(content_sizes(text)[-1] == WINDOW, "the content's buffers: %s" % content_sizes(text))
     loaded = libdecor_loaded(run)
     log("loaded: %s" % loaded)
     check(any(name.startswith("libdecor-0.so.0") for name in loaded) and "libdecor-cairo.so" in loaded,
@@ -612,12 +641,48 @@ def case_mutter_frame(env):
     button = rightmost_mark(marks)
     check(button and button[3] >= WINDOW[0] - 2 * height and button[2] > WINDOW[0] - 3 * height,
           "no button at the bar's right end: %s" % (button,))
+
+    # The title bar dragged: the window moves by as much.
+    grip = (origin[0] + 40, top + height // 2)
+    xdotool(session, "mousemove", *grip, "mousedown", "1")
+    for step in range(1, 6):
+        time.sleep(0.2)
+        xdotool(session, "mousemove", grip[0] - 20 * step, grip[1] + 10 * step)
+    xdotool(session, "mouseup", "1")
+    moved = (origin[0] - 100, origin[1] + 50)
+    wait_until("the content at %s after the move" % (moved,), 30,
+               lambda: find_scene(env, session.screenshot(), WINDOW, 4) == moved, step=0.3)
+    origin, top = moved, top + 50
+    log("the title bar dragged by -100,+50: the content moved to %s" % (origin,))
+
+    # The frame's lower right corner dragged: the content grows, and the
+    # scene is laid out again for the content's new size.
+    corner = (origin[0] + WINDOW[0] + 2, origin[1] + WINDOW[1] + 2)
+    xdotool(session, "mousemove", *corner, "mousedown", "1")
+    for step in range(1, 6):
+        time.sleep(0.2)
+        xdotool(session, "mousemove", corner[0] + 30 * step, corner[1] + 20 * step)
+    xdotool(session, "mouseup", "1")
+    wait_until("a content buffer of a new size", 20,
+               lambda: content_sizes(run.stderr())[-1] != WINDOW, step=0.2)
+    time.sleep(1)
+    resized = content_sizes(run.stderr())[-1]
+    sizes = content_sizes(run.stderr())
+    shown = [size for k, size in enumerate(sizes) if k == 0 or size != sizes[k - 1]]
+    log("the content resized to %dx%d (sizes in turn: %s)" % (resized + (shown,)))
+    check(resized[0] > WINDOW[0] and resized[1] > WINDOW[1], "dragging the corner out made %dx%d" % resized)
+    origin = wait_until("the resized content on mutter's screen", 60,
+                        lambda: find_scene(env, session.screenshot(), resized, 4), step=0.3)
+    pixels = wait_for_scene(env, "mutter-resized", [(origin, resized, 96)], 4)
+    top, height, colour = title_bar(pixels, origin, resized)
+    bar = pixels[top:origin[1], origin[0]:origin[0] + resized[0]].astype(int)
+    button = rightmost_mark(np.abs(bar - colour).max(axis=2) > 40)
+    check(16 <= height <= 64 and button, "no title bar with a button above the resized content")
+
     x, y = origin[0] + button[0], top + button[1]
     log("the close button: columns %d..%d of the bar, pressed at %d,%d" % (button[2], button[3], x, y))
     check(run.alive(), "the run ended before the press")
-    result = subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], timeout=30,
-                            env={"DISPLAY": session.x_display, "PATH": "/usr/bin:/bin"})
-    check(result.returncode == 0, "xdotool failed")
+    xdotool(session, "mousemove", x, y, "click", "1")
     ended_within(run, 5, "a press on the close button")
     check(zelvato_lines(run) == [], "stderr: %s" % zelvato_lines(run))
     before.check_none()

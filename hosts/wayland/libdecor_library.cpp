@@ -71,7 +71,9 @@ std::unique_ptr<Libdecor> Libdecor::Open(wl_display* display, std::string& failu
 // libdecor 0.1's header takes the table as non-const; the library only
 // reads it.
 Libdecor::Libdecor(void* library, std::unique_ptr<LibdecorApi> api, wl_display* display)
-    : library_(library), api_(std::move(api)), context_(api_->new_context(display, const_cast<libdecor_interface*>(&kInterface))) {}
+    : library_(library),
+      api_(std::move(api)),
+      context_(api_->new_context(display, const_cast<libdecor_interface*>(&kInterface))) {}
 
 Libdecor::~Libdecor() {
     if (context_ != nullptr) api_->unref(context_);

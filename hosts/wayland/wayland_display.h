@@ -1,8 +1,8 @@
 // The connection to a Wayland compositor and the globals a client of
 // Zelvato's binds: the compositor, wl_shm, the seat, xdg-shell, xdg-output
-// and, where the compositor offers them, wlr-layer-shell and xdg-decoration. Each is bound at the
-// lower of the compositor's version and the one this client is written for
-// (all met by Debian 12's sway). A protocol error or a lost connection
+// and, where the compositor offers them, wlr-layer-shell and xdg-decoration.
+// Each is bound at the lower of the compositor's version and the one this
+// client is written for (all met by Debian 12's sway). A protocol error or a lost connection
 // becomes a WaylandFailure with the line to tell.
 #pragma once
 

@@ -71,8 +71,10 @@ const xdg_toplevel_listener SurfaceEvents::toplevel = {
 };
 
 const zxdg_toplevel_decoration_v1_listener SurfaceEvents::decoration = {
-    // The frame the compositor chose to draw, or not: a window is usable
-    // either way, and the protocol leaves the choice to the compositor.
+    // The mode the compositor chose. Server side is what was asked for; a
+    // compositor that offers the protocol and answers client side (none of
+    // Debian 12's does) leaves the window unframed, as libdecor frames
+    // only a toplevel of its own making.
     .configure = [](void*, zxdg_toplevel_decoration_v1*, uint32_t) {},
 };
 

@@ -12,6 +12,7 @@ WAYLAND_DEBUG=client; exit codes, stderr, and what is left behind."""
 
 import os
 import re
+import shutil
 import signal
 import subprocess
 import sys
@@ -594,6 +595,20 @@ def rightmost_mark(marks):
     return (left + right) // 2, int(rows.mean()), left, right
 
 
+def libdecor_leaks_suppressed(env):
+    """For a sanitizer build (no effect on others): what pango keeps for
+    the life of a process that loads libdecor's cairo plugin is not
+    reported as leaked (libdecor.supp, copied where the user reads it). The
+    suppressions are matched by module, which takes whole stacks: unwound
+    slowly, and deep, as fontconfig's allocations lie under many of its own
+    frames."""
+    copy = os.path.join(scratch_folder(env, "zelvato-wl-supp-", 0o755), "libdecor.supp")
+    shutil.copyfile(os.path.join(os.path.dirname(os.path.abspath(__file__)), "libdecor.supp"), copy)
+    os.chmod(copy, 0o644)
+    ours = {"ASAN_OPTIONS": "fast_unwind_on_malloc=0:malloc_context_size=100", "LSAN_OPTIONS": "suppressions=" + copy}
+    return {k: ":".join(filter(None, [os.environ.get(k), v])) for k, v in ours.items()}
+
+
 def xdotool(session, *args):
     """xdotool on the X server mutter is nested in."""
     result = subprocess.run(["xdotool", *[str(a) for a in args]], timeout=30, stderr=subprocess.PIPE,
@@ -616,11 +631,11 @@ def case_mutter_frame(env):
     behind."""
     session = env.start(kind="mutter", size=(1200, 900))
     before = Leftovers(env)
-    run = env.run("--window", "%dx%d" % WINDOW, "--seed", 4, extra_env=NATIVE)
+    run = env.run("--window", "%dx%d" % WINDOW, "--seed", 4, extra_env=dict(NATIVE, **libdecor_leaks_suppressed(env)))
     origin = wait_until("the window's content on mutter's screen", 60,
                         lambda: find_scene(env, session.screenshot(), WINDOW, 4), step=0.3)
     log("the content shows at %s" % (origin,))
-    pixels = wait_for_scene(env, "mutter-window", [(origin, WINDOW, 96)], 4)
+    pixels = wait_for_scene(env, "mutter-window", [(origin, WINDOW, 96)], 4, seconds=60)
     text = run.stderr()
     check(not frames_asked(text), "a frame asked of mutter, which offers no xdg-decoration")
     check(content_sizes(text)[-1] == WINDOW, "the content's buffers: %s" % content_sizes(text))
@@ -673,7 +688,7 @@ def case_mutter_frame(env):
     check(resized[0] > WINDOW[0] and resized[1] > WINDOW[1], "dragging the corner out made %dx%d" % resized)
     origin = wait_until("the resized content on mutter's screen", 60,
                         lambda: find_scene(env, session.screenshot(), resized, 4), step=0.3)
-    pixels = wait_for_scene(env, "mutter-resized", [(origin, resized, 96)], 4)
+    pixels = wait_for_scene(env, "mutter-resized", [(origin, resized, 96)], 4, seconds=60)
     top, height, colour = title_bar(pixels, origin, resized)
     bar = pixels[top:origin[1], origin[0]:origin[0] + resized[0]].astype(int)
     button = rightmost_mark(np.abs(bar - colour).max(axis=2) > 40)

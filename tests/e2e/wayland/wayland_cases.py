@@ -10,6 +10,7 @@ seed pixel for pixel (screenshots of mutter's Xvfb through ImageMagick's
 import, presses there through xdotool); the protocol log libwayland writes with
 WAYLAND_DEBUG=client; exit codes, stderr, and what is left behind."""
 
+import glob
 import os
 import re
 import shutil
@@ -624,9 +625,9 @@ def case_mutter_frame(env):
     render of 800x600 in its still parts; right above it a title bar as wide
     as it (set_title "Zelvato"), with the title in its middle and buttons at
     its right end. Dragged (xdotool) by the title bar, the window moves as
-    far; by the frame's lower right corner, the content grows and the scene
-    is laid out again for its new size (the size of the buffers attached to
-    the window's own surface). A press on the right-most button, the close
+    far; by the frame's lower right corner, the content grows by as much
+    (the size of the buffers attached to the window's own surface) and the
+    scene is laid out again for its new size. A press on the right-most button, the close
     button, ends the run with 0, with nothing on stderr and nothing left
     behind."""
     session = env.start(kind="mutter", size=(1200, 900))
@@ -670,22 +671,20 @@ def case_mutter_frame(env):
     origin, top = moved, top + 50
     log("the title bar dragged by -100,+50: the content moved to %s" % (origin,))
 
-    # The frame's lower right corner dragged: the content grows, and the
-    # scene is laid out again for the content's new size.
+    # The frame's lower right corner dragged: the content grows by as
+    # much, and the scene is laid out again for the content's new size.
     corner = (origin[0] + WINDOW[0] + 2, origin[1] + WINDOW[1] + 2)
     xdotool(session, "mousemove", *corner, "mousedown", "1")
     for step in range(1, 6):
         time.sleep(0.2)
         xdotool(session, "mousemove", corner[0] + 30 * step, corner[1] + 20 * step)
     xdotool(session, "mouseup", "1")
-    wait_until("a content buffer of a new size", 20,
-               lambda: content_sizes(run.stderr())[-1] != WINDOW, step=0.2)
-    time.sleep(1)
-    resized = content_sizes(run.stderr())[-1]
+    resized = (WINDOW[0] + 150, WINDOW[1] + 100)
+    wait_until("a content buffer of %dx%d" % resized, 30,
+               lambda: content_sizes(run.stderr())[-1] == resized, step=0.2)
     sizes = content_sizes(run.stderr())
     shown = [size for k, size in enumerate(sizes) if k == 0 or size != sizes[k - 1]]
     log("the content resized to %dx%d (sizes in turn: %s)" % (resized + (shown,)))
-    check(resized[0] > WINDOW[0] and resized[1] > WINDOW[1], "dragging the corner out made %dx%d" % resized)
     origin = wait_until("the resized content on mutter's screen", 60,
                         lambda: find_scene(env, session.screenshot(), resized, 4), step=0.3)
     pixels = wait_for_scene(env, "mutter-resized", [(origin, resized, 96)], 4, seconds=60)
@@ -700,6 +699,44 @@ def case_mutter_frame(env):
     xdotool(session, "mousemove", x, y, "click", "1")
     ended_within(run, 5, "a press on the close button")
     check(zelvato_lines(run) == [], "stderr: %s" % zelvato_lines(run))
+    before.check_none()
+
+
+def without_libdecor(env, args):
+    """zelvato ARGS run as the user where libdecor's library cannot be
+    loaded: an empty file bound over it in a mount namespace of the run's
+    own (the machine's libdecor stays as it is for everything else)."""
+    library = os.path.realpath(glob.glob("/usr/lib/*/libdecor-0.so.0")[0])
+    if env.user.switch:
+        become = ["setpriv", "--reuid=%d" % env.user.uid, "--regid=%d" % env.user.gid, "--clear-groups", "--"]
+        namespace = ["unshare", "--mount", "--"]
+    else:
+        become, namespace = [], ["unshare", "--map-root-user", "--mount", "--"]
+    script = 'mount --bind /dev/null "$0" && exec "$@"'
+    return namespace + ["sh", "-c", script, library] + become + [env.program] + [str(a) for a in args]
+
+
+@needs(server=xvfb("1280x1024x24"))
+def case_mutter_without_libdecor(env):
+    """mutter, and libdecor not there: --window 800x600 runs unframed. One
+    line on stderr says that the window has no frame and why; the scene
+    shows at the window's size, with no title bar above it; SIGTERM ends the
+    run with 0, leaving nothing behind."""
+    session = env.start(kind="mutter", size=(1200, 900))
+    before = Leftovers(env)
+    run = Process(env, without_libdecor(env, ["--window", "%dx%d" % WINDOW, "--seed", 4]), "no-libdecor", NATIVE,
+                  as_user=False)
+    origin = wait_until("the window's content on mutter's screen", 60,
+                        lambda: find_scene(env, session.screenshot(), WINDOW, 4), step=0.3)
+    pixels = wait_for_scene(env, "mutter-unframed", [(origin, WINDOW, 96)], 4, seconds=60)
+    lines = zelvato_lines(run)
+    log("stderr: %s" % lines)
+    check(len(lines) == 1 and lines[0].startswith("zelvato: the window has no frame (libdecor: ") and
+          "libdecor-0.so.0" in lines[0], "stderr %s is not one line telling the window has no frame" % lines)
+    check(libdecor_loaded(run) == [], "libdecor loaded: %s" % libdecor_loaded(run))
+    _, height, _ = title_bar(pixels, origin, WINDOW)
+    check(height < 8, "%d rows of one colour above the content, as of a title bar" % height)
+    run.end()
     before.check_none()
 
 

@@ -74,9 +74,10 @@ def scratch_folder(env, prefix, mode, owner=None):
 
 class Process(LoggedRun):
     """A program run as the user against the case's compositor, its stdout
-    and stderr kept in files of the work folder."""
+    and stderr kept in files of the work folder. as_user False: started as
+    the harness's user, for a command that becomes the user itself."""
 
-    def __init__(self, env, args, name, extra_env=None, stdin=None):
+    def __init__(self, env, args, name, extra_env=None, stdin=None, as_user=True):
         self.env = env
         environment = env.session.environment() if env.session else env.base_environment()
         for key, value in (extra_env or {}).items():
@@ -86,7 +87,8 @@ class Process(LoggedRun):
                 environment[key] = value
         log("start %s%s" % (" ".join("%s=%s" % kv for kv in (extra_env or {}).items() if kv[1] is not None),
                             " " + " ".join(str(a) for a in args)))
-        super().__init__(env.work, name, args, environment, stdin=stdin, cwd="/", **env.user.popen_options())
+        super().__init__(env.work, name, args, environment, stdin=stdin, cwd="/",
+                         **(env.user.popen_options() if as_user else {}))
         env.processes.append(self)
 
     def stop(self):

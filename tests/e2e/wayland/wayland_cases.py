@@ -629,7 +629,8 @@ def case_mutter_frame(env):
     (the size of the buffers attached to the window's own surface) and the
     scene is laid out again for its new size. A press on the right-most button, the close
     button, ends the run with 0, with nothing on stderr and nothing left
-    behind."""
+    behind. --fullscreen then (a full-screen xdg_toplevel, mutter having no
+    layer shell) loads no libdecor, and its scene covers the screen."""
     session = env.start(kind="mutter", size=(1200, 900))
     before = Leftovers(env)
     run = env.run("--window", "%dx%d" % WINDOW, "--seed", 4, extra_env=dict(NATIVE, **libdecor_leaks_suppressed(env)))
@@ -699,6 +700,15 @@ def case_mutter_frame(env):
     xdotool(session, "mousemove", x, y, "click", "1")
     ended_within(run, 5, "a press on the close button")
     check(zelvato_lines(run) == [], "stderr: %s" % zelvato_lines(run))
+
+    # The screen saver's full-screen window (mutter has no layer shell) is
+    # framed by nothing: libdecor stays unloaded.
+    saver = env.run("--fullscreen", "--seed", 4, extra_env=NATIVE, name="fullscreen")
+    wait_for_scene(env, "mutter-fullscreen", [((0, 0), session.size, 96)], 4, seconds=60)
+    names = {(i, r) for i, _, r, _ in requests(saver.stderr())}
+    check(("xdg_toplevel", "set_fullscreen") in names, "no xdg_toplevel.set_fullscreen")
+    check(libdecor_loaded(saver) == [], "the screen saver loaded libdecor: %s" % libdecor_loaded(saver))
+    saver.end()
     before.check_none()
 
 

@@ -74,7 +74,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xscreensaver")
+# libdecor frames a window where the compositor draws no frames (GNOME): the
+# program opens it only then, so it is no dependency that shlibdeps finds,
+# and without it such a window still runs, unframed. Its cairo plugin draws.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xscreensaver, libdecor-0-0, libdecor-0-plugin-1-cairo")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "swayidle")
 set(CPACK_OUTPUT_FILE_PREFIX ${CMAKE_BINARY_DIR}/dist)
 set(CPACK_STRIP_FILES ON)

@@ -171,6 +171,10 @@ const wl_pointer_listener SeatEvents::pointer = {
     .enter =
         [](void* data, wl_pointer*, uint32_t serial, wl_surface* surface, wl_fixed_t x, wl_fixed_t y) {
             Seat& s = Of(data);
+            if (!s.handler_.Owns(surface)) {
+                s.pointer_focus_ = nullptr;
+                return;
+            }
             s.pointer_focus_ = surface;
             s.enter_serial_ = serial;
             s.pointer_x_ = wl_fixed_to_double(x);

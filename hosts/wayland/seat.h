@@ -25,6 +25,10 @@ namespace zelvato::wayland {
 class InputHandler {
 public:
     virtual ~InputHandler() = default;
+    // Whether `surface` is one of the program's: the pointer over another
+    // (a frame's title bar drawn by libdecor) is left to that surface's
+    // owner, cursor and all.
+    virtual bool Owns(wl_surface* surface) const = 0;
     // A key went down on `surface` (the one with the keyboard focus).
     virtual void Key(wl_surface* surface, std::uint32_t keysym) = 0;
     // The pointer entered, moved over or was pressed on `surface`, at (x, y)

@@ -9,6 +9,7 @@
 
 #include "hosts/wayland/connect_failure.h"
 #include "hosts/wayland/layer_shell.h"
+#include "hosts/wayland/protocols/xdg-decoration-client.h"
 #include "hosts/wayland/protocols/xdg-output-client.h"
 #include "hosts/wayland/protocols/xdg-shell-client.h"
 
@@ -25,6 +26,7 @@ constexpr std::uint32_t kOutputVersion = 3;  // wl_output.release
 constexpr std::uint32_t kWmBaseVersion = 2;
 constexpr std::uint32_t kXdgOutputVersion = 3;   // names; done through wl_output
 constexpr std::uint32_t kLayerShellVersion = 4;  // the newest Debian 12 knows; all of it is understood
+constexpr std::uint32_t kDecorationVersion = 1;
 
 template <typename T>
 T* Bind(wl_registry* registry, std::uint32_t name, const wl_interface* interface, std::uint32_t offered,
@@ -79,6 +81,7 @@ ConnectionAttempt<WaylandDisplay> WaylandDisplay::Connect() {
 WaylandDisplay::WaylandDisplay(wl_display* display) : display_(display) {}
 
 WaylandDisplay::~WaylandDisplay() {
+    if (decoration_manager_ != nullptr) zxdg_decoration_manager_v1_destroy(decoration_manager_);
     if (layer_shell_ != nullptr) {
         // Its destroy request came with version 3; before, the proxy alone goes.
         if (zwlr_layer_shell_v1_get_version(layer_shell_) >= ZWLR_LAYER_SHELL_V1_DESTROY_SINCE_VERSION) {
@@ -117,6 +120,9 @@ void WaylandDisplay::Global(std::uint32_t name, const char* interface, std::uint
     } else if (which == zwlr_layer_shell_v1_interface.name) {
         layer_shell_ =
             Bind<zwlr_layer_shell_v1>(registry_, name, &zwlr_layer_shell_v1_interface, version, kLayerShellVersion);
+    } else if (which == zxdg_decoration_manager_v1_interface.name) {
+        decoration_manager_ = Bind<zxdg_decoration_manager_v1>(registry_, name, &zxdg_decoration_manager_v1_interface,
+                                                               version, kDecorationVersion);
     }
 }
 

@@ -1,8 +1,8 @@
 // The connection to a Wayland compositor and the globals a client of
 // Zelvato's binds: the compositor, wl_shm, the seat, xdg-shell, xdg-output
-// and, where the compositor offers it, wlr-layer-shell. Each is bound at the
-// lower of the compositor's version and the one this client is written for
-// (all met by Debian 12's sway). A protocol error or a lost connection
+// and, where the compositor offers them, wlr-layer-shell and xdg-decoration.
+// Each is bound at the lower of the compositor's version and the one this
+// client is written for (all met by Debian 12's sway). A protocol error or a lost connection
 // becomes a WaylandFailure with the line to tell.
 #pragma once
 
@@ -24,6 +24,7 @@ struct wl_seat;
 struct wl_shm;
 struct xdg_wm_base;
 struct zwlr_layer_shell_v1;
+struct zxdg_decoration_manager_v1;
 
 namespace zelvato::wayland {
 
@@ -52,6 +53,8 @@ public:
     wl_shm* Shm() const { return shm_; }
     xdg_wm_base* WmBase() const { return wm_base_; }
     zwlr_layer_shell_v1* LayerShell() const { return layer_shell_; }
+    // Null where the compositor draws no window frames (GNOME).
+    zxdg_decoration_manager_v1* DecorationManager() const { return decoration_manager_; }
     // The seat, bound now for its user (hosts/wayland/seat.h), who listens
     // to it from its first event on (its capabilities come once, at once);
     // null without one.
@@ -94,6 +97,7 @@ private:
     std::optional<std::pair<std::uint32_t, std::uint32_t>> seat_global_;  // name, version
     xdg_wm_base* wm_base_ = nullptr;
     zwlr_layer_shell_v1* layer_shell_ = nullptr;
+    zxdg_decoration_manager_v1* decoration_manager_ = nullptr;
     std::unique_ptr<Outputs> outputs_ = std::make_unique<Outputs>();
 };
 

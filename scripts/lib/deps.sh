@@ -13,6 +13,7 @@ zelvato_build_packages=(
     python3 python3-pil python3-numpy
     libx11-dev libxext-dev libxrandr-dev libxtst-dev libxfixes-dev
     libwayland-dev libwayland-bin wayland-protocols libxkbcommon-dev
+    libdecor-0-dev
     x11-utils dpkg-dev fakeroot
 )
 # And what running every native test and benchmark needs besides.
@@ -22,8 +23,12 @@ zelvato_native_packages=(
     xvfb xauth x11-xserver-utils xdotool xscreensaver
     xserver-xorg-core xserver-xorg-video-dummy
     # The Wayland tests: the compositors (sway with XWayland and swayidle,
-    # weston for one without layer shell), screenshots and keys.
+    # weston for one without layer shell, mutter nested on an Xvfb and KWin
+    # nested in sway, each in a D-Bus session of its own), screenshots and
+    # keys, and the window frames libdecor draws where mutter draws none
+    # (the program opens libdecor at run time; its plugin draws).
     sway swayidle xwayland weston grim wtype
+    mutter kwin-wayland dbus libdecor-0-plugin-1-cairo imagemagick
 )
 # The page: emscripten and Node build it (scripts/lib/web-deps.sh builds its
 # libraries from Debian's sources); Chromium with chromedriver tests it.
@@ -37,7 +42,7 @@ zelvato_web_packages=(
 zelvato_windows_packages=(
     mingw-w64 g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
     wine wine64 fonts-wine xvfb xauth dpkg-dev nasm
-    xdotool imagemagick x11-utils zip locales
+    xdotool x11-utils zip locales
     xserver-xorg-core xserver-xorg-video-dummy
 )
 

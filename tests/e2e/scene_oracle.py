@@ -161,6 +161,29 @@ class SceneOracle:
 
     # --- the car --------------------------------------------------------------
 
+    def find_scene(self, pixels, size, seed, dpi=None):
+        """Where `pixels` show a scene laid out for `size`, when the
+        compositor alone decides where a window goes: the one origin at which
+        a corner of the signboard, a still part unlike anything else on a
+        desktop, equals the lab's render pixel for pixel; None while there is
+        none (or more than one)."""
+        lab = self.render(size[0], size[1], seed, dpi)
+        x, y, w, h = still_regions(self.layout(size[0], size[1], dpi), size)["signboard"]
+        patch = lab[y:y + min(h, 16), x:x + min(w, 16)]
+        ph, pw = patch.shape[:2]
+        shown = pixels[..., :3].astype(int)
+        height, width = shown.shape[0] - ph + 1, shown.shape[1] - pw + 1
+        if height <= 0 or width <= 0:
+            return None
+        # A few of the patch's pixels narrow the places down; each left is
+        # then compared whole.
+        places = np.ones((height, width), dtype=bool)
+        for dy, dx in ((0, 0), (ph - 1, pw - 1), (ph // 2, pw // 2), (0, pw - 1), (ph - 1, 0)):
+            places &= (shown[dy:dy + height, dx:dx + width] == patch[dy, dx]).all(axis=2)
+        found = [(int(cx) - x, int(cy) - y) for cy, cx in np.argwhere(places)
+                 if (shown[cy:cy + ph, cx:cx + pw] == patch).all()]
+        return found[0] if len(found) == 1 else None
+
     def car_top(self, layout, origin=(0, 0), **where):
         """The top row of the car's lime face in the shaft on screen now, or None."""
         rows = car_rows(self.screenshot(**where), layout, origin)

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "hosts/wayland/layer_shell.h"
+#include "hosts/wayland/protocols/xdg-decoration-client.h"
 #include "hosts/wayland/protocols/xdg-shell-client.h"
 
 namespace zelvato::wayland {
@@ -15,6 +16,8 @@ namespace {
 SceneSurface& Of(void* data) { return *static_cast<SceneSurface*>(data); }
 
 constexpr int kBaseDpi = 96;
+constexpr const char* kTitle = "Zelvato";
+constexpr const char* kAppId = "zelvato";
 
 }  // namespace
 
@@ -23,6 +26,7 @@ struct SurfaceEvents {
     static const zwlr_layer_surface_v1_listener layer;
     static const xdg_surface_listener xdg;
     static const xdg_toplevel_listener toplevel;
+    static const zxdg_toplevel_decoration_v1_listener decoration;
 };
 
 const wl_surface_listener SurfaceEvents::surface = {
@@ -66,8 +70,16 @@ const xdg_toplevel_listener SurfaceEvents::toplevel = {
     [](void*, xdg_toplevel*, wl_array*) {},
 };
 
+const zxdg_toplevel_decoration_v1_listener SurfaceEvents::decoration = {
+    // The mode the compositor chose. Server side is what was asked for; a
+    // compositor that offers the protocol and answers client side (none of
+    // Debian 12's does) leaves the window unframed, as libdecor frames
+    // only a toplevel of its own making.
+    .configure = [](void*, zxdg_toplevel_decoration_v1*, uint32_t) {},
+};
+
 SceneSurface::SceneSurface(WaylandDisplay& display, SurfaceRole role, const Output* output, PixelSize window_size,
-                           ViewMaker make_view)
+                           ViewMaker make_view, Libdecor* libdecor)
     : display_(display),
       role_(role),
       output_(output),
@@ -93,23 +105,44 @@ SceneSurface::SceneSurface(WaylandDisplay& display, SurfaceRole role, const Outp
             wl_surface_set_input_region(surface_, nothing);
             wl_region_destroy(nothing);
         }
+    } else if (role == SurfaceRole::Window && display.DecorationManager() == nullptr && libdecor != nullptr) {
+        // libdecor makes the xdg_toplevel, maps it and asks for the first
+        // configure itself.
+        decor_frame_ = std::make_unique<DecorFrame>(*libdecor, surface_, kTitle, kAppId, window_size.width,
+                                                    window_size.height, static_cast<FrameEvents&>(*this));
     } else {
-        xdg_surface_ = xdg_wm_base_get_xdg_surface(display.WmBase(), surface_);
-        xdg_surface_add_listener(xdg_surface_, &SurfaceEvents::xdg, this);
-        toplevel_ = xdg_surface_get_toplevel(xdg_surface_);
-        xdg_toplevel_add_listener(toplevel_, &SurfaceEvents::toplevel, this);
-        xdg_toplevel_set_title(toplevel_, "Zelvato");
-        xdg_toplevel_set_app_id(toplevel_, "zelvato");
-        if (role == SurfaceRole::FullScreen) xdg_toplevel_set_fullscreen(toplevel_, output->output);
+        MakeToplevel();
     }
     // The first commit carries no buffer: it asks for the first configure.
-    wl_surface_commit(surface_);
+    if (!decor_frame_) wl_surface_commit(surface_);
+}
+
+void SceneSurface::MakeToplevel() {
+    xdg_surface_ = xdg_wm_base_get_xdg_surface(display_.WmBase(), surface_);
+    xdg_surface_add_listener(xdg_surface_, &SurfaceEvents::xdg, this);
+    toplevel_ = xdg_surface_get_toplevel(xdg_surface_);
+    xdg_toplevel_add_listener(toplevel_, &SurfaceEvents::toplevel, this);
+    xdg_toplevel_set_title(toplevel_, kTitle);
+    xdg_toplevel_set_app_id(toplevel_, kAppId);
+    if (role_ == SurfaceRole::FullScreen) {
+        // A screen saver covers the output, frameless by nature.
+        xdg_toplevel_set_fullscreen(toplevel_, output_->output);
+    } else if (display_.DecorationManager() != nullptr) {
+        // Asked before the first commit, so the first configure already
+        // has the window's size inside the compositor's frame.
+        decoration_ = zxdg_decoration_manager_v1_get_toplevel_decoration(display_.DecorationManager(), toplevel_);
+        zxdg_toplevel_decoration_v1_add_listener(decoration_, &SurfaceEvents::decoration, this);
+        zxdg_toplevel_decoration_v1_set_mode(decoration_, ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
+    }
 }
 
 SceneSurface::~SceneSurface() {
     view_.reset();
     presenter_.reset();
+    decor_frame_.reset();
     if (layer_ != nullptr) zwlr_layer_surface_v1_destroy(layer_);
+    // The decoration goes before its toplevel, as the protocol requires.
+    if (decoration_ != nullptr) zxdg_toplevel_decoration_v1_destroy(decoration_);
     if (toplevel_ != nullptr) xdg_toplevel_destroy(toplevel_);
     if (xdg_surface_ != nullptr) xdg_surface_destroy(xdg_surface_);
     wl_surface_destroy(surface_);
@@ -178,8 +211,13 @@ std::optional<std::int64_t> SceneSurface::NextDeadline() const {
 
 void SceneSurface::Update(std::int64_t now) {
     if (!view_ || closed_) return;
+    const std::uint64_t commits = presenter_->Commits();
     presenter_->Changed(view_->Update(now));
     presenter_->Present(view_->Pixels());
+    // libdecor's frame parts are subsurfaces shown with the content's
+    // commit: one without a new frame when the content had none to make.
+    if (commit_wanted_ && presenter_->Commits() == commits) wl_surface_commit(surface_);
+    commit_wanted_ = false;
 }
 
 void SceneSurface::KeyDown() {

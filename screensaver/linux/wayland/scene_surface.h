@@ -1,7 +1,10 @@
 // One surface of a run on Wayland and the view it shows: a wlr-layer-shell
 // surface over an output (the screen saver's overlay, or the background),
 // or an xdg_toplevel (a window of its own, or the full-screen window a
-// compositor without layer shell gets). The compositor decides its size; at
+// compositor without layer shell gets). A window has a frame: the
+// compositor's, asked for through xdg-decoration where it offers that, else
+// libdecor's around it; the screen saver's surfaces never have one. The
+// compositor (or the user, through the frame) decides its size; at
 // each new size or scale the view is made again, laid out for the buffer:
 // the surface's size times the scale of the outputs it shows on, at
 // 96 x scale pixels per inch, so it is drawn sharp rather than enlarged.
@@ -13,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+#include "hosts/wayland/decor_frame.h"
 #include "hosts/wayland/shm_buffers.h"
 #include "hosts/wayland/wayland_display.h"
 #include "screensaver/scene_views.h"
@@ -22,6 +26,7 @@ struct wl_surface;
 struct xdg_surface;
 struct xdg_toplevel;
 struct zwlr_layer_surface_v1;
+struct zxdg_toplevel_decoration_v1;
 
 namespace zelvato::wayland {
 
@@ -36,13 +41,15 @@ enum class SurfaceRole {
 // view out; end() ends the run (the screen saver's watch closed it).
 using ViewMaker = std::function<std::unique_ptr<View>(int width, int height, int pixels_per_inch)>;
 
-class SceneSurface {
+class SceneSurface final : private FrameEvents {
 public:
     // output: the output the surface covers (null for a window);
-    // window_size: a window's size until the compositor chooses one.
+    // window_size: a window's size until the compositor chooses one;
+    // libdecor: what frames a window where the compositor draws no frames
+    // (null: such a window goes without).
     SceneSurface(WaylandDisplay& display, SurfaceRole role, const Output* output, PixelSize window_size,
-                 ViewMaker make_view);
-    ~SceneSurface();
+                 ViewMaker make_view, Libdecor* libdecor);
+    ~SceneSurface() override;
     SceneSurface(const SceneSurface&) = delete;
     SceneSurface& operator=(const SceneSurface&) = delete;
 
@@ -64,6 +71,10 @@ public:
 
 private:
     friend struct SurfaceEvents;
+    void MakeToplevel();
+    void FrameConfigured(int width, int height) override { Configured(width, height); }
+    void FrameClosed() override { closed_ = true; }
+    void FrameCommitWanted() override { commit_wanted_ = true; }
     void Configured(int width, int height);
     int Scale() const;
     void Layout();
@@ -77,6 +88,9 @@ private:
     zwlr_layer_surface_v1* layer_ = nullptr;
     xdg_surface* xdg_surface_ = nullptr;
     xdg_toplevel* toplevel_ = nullptr;
+    zxdg_toplevel_decoration_v1* decoration_ = nullptr;  // the compositor's frame
+    std::unique_ptr<DecorFrame> decor_frame_;            // libdecor's frame
+    bool commit_wanted_ = false;                         // by libdecor's frame
     PixelSize toplevel_size_;             // the last xdg_toplevel.configure
     std::vector<const Output*> entered_;  // the outputs it shows on
     bool closed_ = false;

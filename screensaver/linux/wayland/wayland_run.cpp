@@ -12,6 +12,7 @@
 
 #include "hosts/posix/monotonic_clock.h"
 #include "hosts/posix/signal_watch.h"
+#include "hosts/wayland/libdecor_library.h"
 #include "hosts/wayland/seat.h"
 #include "screensaver/linux/input_rules.h"
 #include "screensaver/linux/loop_rules.h"
@@ -58,6 +59,7 @@ public:
 
     int Run();
 
+    bool Owns(wl_surface* surface) const override { return Find(surface) != nullptr; }
     void Key(wl_surface* surface, std::uint32_t keysym) override;
     void Pointer(wl_surface* surface, double x, double y, bool press) override;
 
@@ -66,7 +68,7 @@ private:
     void Cover(const Output& output);
     void MakeWindow();
     std::unique_ptr<View> MakeView(int width, int height, int pixels_per_inch);
-    SceneSurface* Find(wl_surface* surface);
+    SceneSurface* Find(wl_surface* surface) const;
     std::optional<int> Wait();
 
     WaylandDisplay& display_;
@@ -75,6 +77,9 @@ private:
     InputRule input_;
     posix::SignalWatch signals_;
     std::unique_ptr<Seat> seat_;
+    // The frames of a window where the compositor draws none; it outlives
+    // the surfaces it frames.
+    std::unique_ptr<Libdecor> libdecor_;
     WaylandDesktop full_screen_desktop_{seat_};
     NullDesktop no_desktop_;
     std::vector<std::unique_ptr<SceneSurface>> surfaces_;
@@ -95,13 +100,21 @@ void WaylandRun::Cover(const Output& output) {
     }
     surfaces_.push_back(std::make_unique<SceneSurface>(
         display_, CoverRole(), &output, PixelSize{},
-        [this](int w, int h, int dpi) { return MakeView(w, h, dpi); }));
+        [this](int w, int h, int dpi) { return MakeView(w, h, dpi); }, nullptr));
 }
 
 void WaylandRun::MakeWindow() {
     const PixelSize size = setup_.options.window_size.value_or(program::kDefaultWindowSize);
+    if (display_.DecorationManager() == nullptr) {
+        // A window that cannot be moved or closed with the mouse is still
+        // a window: told once, and the run goes on.
+        std::string failure;
+        libdecor_ = Libdecor::Open(display_.Get(), failure);
+        if (!libdecor_) setup_.reporter.ReportError("the window has no frame (libdecor: " + failure + ")");
+    }
     surfaces_.push_back(std::make_unique<SceneSurface>(
-        display_, SurfaceRole::Window, nullptr, size, [this](int w, int h, int dpi) { return MakeView(w, h, dpi); }));
+        display_, SurfaceRole::Window, nullptr, size, [this](int w, int h, int dpi) { return MakeView(w, h, dpi); },
+        libdecor_.get()));
 }
 
 std::unique_ptr<View> WaylandRun::MakeView(int width, int height, int pixels_per_inch) {
@@ -113,7 +126,7 @@ std::unique_ptr<View> WaylandRun::MakeView(int width, int height, int pixels_per
                              std::move(end_on_input), setup_.options.show_frame_rate);
 }
 
-SceneSurface* WaylandRun::Find(wl_surface* surface) {
+SceneSurface* WaylandRun::Find(wl_surface* surface) const {
     for (const auto& s : surfaces_) {
         if (s->Surface() == surface) return s.get();
     }

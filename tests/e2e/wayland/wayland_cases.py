@@ -1,19 +1,25 @@
 #!/usr/bin/python3
 """The end-to-end cases of zelvato as a Wayland client, each a case_
 function (e2e_common.py: CTest reads them from here). Every case starts a
-compositor of its own (wayland_support.Session: sway headless, or weston's
-headless backend), runs the real program against it as the tests' user, and
-observes it from outside: screenshots (grim, weston's screenshooter) whose
+compositor of its own (wayland_support.Session: sway headless, weston's
+headless backend, mutter nested on an Xvfb, KWin nested in sway), runs the
+real program against it as the tests' user, and observes it from outside:
+screenshots (grim, weston's screenshooter) whose
 still parts must equal zelvato-lab's render of the same size, density and
-seed pixel for pixel; the protocol log libwayland writes with
+seed pixel for pixel (screenshots of mutter's Xvfb through ImageMagick's
+import, presses there through xdotool); the protocol log libwayland writes with
 WAYLAND_DEBUG=client; exit codes, stderr, and what is left behind."""
 
+import glob
 import os
+import re
+import shutil
 import signal
 import subprocess
 import sys
 import time
 
+import numpy as np
 from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -21,7 +27,7 @@ from wayland_support import (FULL_HD, Env, Leftovers, Process, check, children_o
                              requests, scratch_folder, shm_buffer_sizes, wait_until)
 from scene_oracle import car_face_whole  # noqa: E402 - wayland_support put the shared folder on the path
 from deb_root import deb_file, dpkg, empty_root, files_under  # noqa: E402
-from e2e_common import NO_SERVER, needs, run_main  # noqa: E402 - wayland_support put the shared folder on the path
+from e2e_common import NO_SERVER, needs, run_main, xvfb  # noqa: E402 - wayland_support put the shared folder on path
 
 PROTOCOL_LOG = {"WAYLAND_DEBUG": "client"}
 # Native runs get no X display: the program cannot fall back to X11 unseen.
@@ -468,7 +474,9 @@ def case_signals(env):
 
 @needs(main_build_only=True)
 def case_deb_package(env):
-    """The Debian package: it depends on the Wayland client libraries;
+    """The Debian package: it depends on the Wayland client libraries and
+    recommends libdecor with its cairo plugin, which the program opens only
+    for a window that needs a frame (it is not linked, nor depended on);
     installed with dpkg into a scratch root, the installed program, run from its installed path, draws natively on
     Wayland (a layer surface, no X display to fall back to) the scene of
     the installed pictures; a key ends it with 0; dpkg -r leaves nothing."""
@@ -477,10 +485,17 @@ def case_deb_package(env):
                              text=True).stdout
     for needed in ("libwayland-client0", "libxkbcommon0"):
         check(needed in depends, "Depends lacks %s: %s" % (needed, depends))
+    recommends = subprocess.run(["dpkg-deb", "-f", deb, "Recommends"], stdout=subprocess.PIPE, check=True,
+                                text=True).stdout
+    for wanted in ("libdecor-0-0", "libdecor-0-plugin-1-cairo"):
+        check(wanted in recommends, "Recommends lacks %s: %s" % (wanted, recommends))
+    check("libdecor" not in depends, "Depends names libdecor: %s" % depends)
     root = os.path.join(scratch_folder(env, "zelvato-wl-deb-", 0o755), "root")
     admin = empty_root(root)
     dpkg(root, "-i", deb)
     program = os.path.join(root, "usr", "bin", "zelvato")
+    dynamic = subprocess.run(["readelf", "-d", program], stdout=subprocess.PIPE, check=True, text=True).stdout
+    check("libdecor" not in dynamic, "the installed program is linked to libdecor")
     session = env.start()
     before = Leftovers(env)
     run = Process(env, [program, "--fullscreen", "--seed", 5], "installed", NATIVE)
@@ -510,6 +525,308 @@ def case_xwayland_route(env):
     check(requests(run.stderr()) == [], "--x11 spoke the Wayland protocol")
     check(session.display, "no XWayland display")
     run.end()
+    before.check_none()
+
+
+# --- window frames ---------------------------------------------------------------
+
+# Large enough for the whole building, the signboard and the rooftop figure:
+# every still part shows in it.
+WINDOW = (800, 600)
+SERVER_SIDE = "2"
+DECORATION_CONFIGURE = re.compile(r"^\[\s*[\d.]+\]\s+zxdg_toplevel_decoration_v1@\d+\.configure\((\d+)\)")
+
+
+def modes_given(text):
+    """The frame modes the compositor told (zxdg_toplevel_decoration_v1.configure)."""
+    return [m.group(1) for m in map(DECORATION_CONFIGURE.match, text.splitlines()) if m]
+
+
+def new_id(arguments, interface):
+    match = re.search(r"new id %s@(\d+)" % interface, arguments)
+    return int(match.group(1)) if match else None
+
+
+def check_server_side_frame(text):
+    """The client asked for the compositor's frame on its one toplevel, in
+    server-side mode, before it attached its first buffer; the compositor
+    agreed."""
+    sent = requests(text)
+    toplevels = [new_id(a, "xdg_toplevel") for i, _, r, a in sent if i == "xdg_surface" and r == "get_toplevel"]
+    asked = [(k, new_id(a, "zxdg_toplevel_decoration_v1"), a) for k, (i, _, r, a) in enumerate(sent)
+             if i == "zxdg_decoration_manager_v1" and r == "get_toplevel_decoration"]
+    log("toplevels %s, frames asked for %s" % (toplevels, [a for _, _, a in asked]))
+    check(len(toplevels) == 1 and len(asked) == 1, "%d toplevels, %d frames asked for" % (len(toplevels), len(asked)))
+    check(asked[0][2].endswith("xdg_toplevel@%d" % toplevels[0]), "the frame asked for is not the window's: %s" %
+          asked[0][2])
+    modes = [(k, a.strip()) for k, (i, n, r, a) in enumerate(sent)
+             if i == "zxdg_toplevel_decoration_v1" and n == asked[0][1] and r == "set_mode"]
+    check([m for _, m in modes] == [SERVER_SIDE], "set_mode %s, not once server side (2)" % modes)
+    attaches = [k for k, (i, _, r, _) in enumerate(sent) if i == "wl_surface" and r == "attach"]
+    check(attaches and modes[0][0] < attaches[0], "the frame was asked for after the first buffer")
+    check(modes_given(text) and modes_given(text)[-1] == SERVER_SIDE,
+          "the compositor did not agree to draw the frame: %s" % modes_given(text))
+
+
+def frames_asked(text):
+    return [a for i, _, r, a in requests(text) if i == "zxdg_decoration_manager_v1" and r == "get_toplevel_decoration"]
+
+
+def libdecor_loaded(run):
+    """The libdecor libraries (its own and its plugins) in the run's memory."""
+    with open("/proc/%d/maps" % run.pid) as f:
+        paths = {line.split()[5] for line in f if len(line.split()) >= 6}
+    return sorted({os.path.basename(p) for p in paths if os.path.basename(p).startswith("libdecor")})
+
+
+def content_sizes(text):
+    """The size of each buffer attached to the window's own surface (the
+    one its xdg_surface is made for; libdecor's frame has surfaces and
+    buffers of its own), in order. Ids of buffers are used again once
+    destroyed: the log is read in order."""
+    sizes, attached, content = {}, [], None
+    for interface, number, request, arguments in requests(text):
+        if interface == "xdg_wm_base" and request == "get_xdg_surface" and content is None:
+            content = int(arguments.split("wl_surface@")[1])
+        elif interface == "wl_shm_pool" and request == "create_buffer":
+            values = [v.strip() for v in arguments.split(",")]
+            sizes[new_id(values[0], "wl_buffer")] = (int(values[2]), int(values[3]))
+        elif interface == "wl_surface" and number == content and request == "attach" and "wl_buffer@" in arguments:
+            attached.append(sizes[int(arguments.split("wl_buffer@")[1].split(",")[0])])
+    return attached or [None]
+
+
+def title_bar(pixels, origin, size):
+    """The band right above the content that a title bar fills: the rows
+    whose most common colour over the content's width (the bar's) covers
+    most of each. (top, height, colour)."""
+    ox, oy = origin
+    row = pixels[oy - 1, ox:ox + size[0]].reshape(-1, 3)
+    colours, counts = np.unique(row, axis=0, return_counts=True)
+    colour = colours[counts.argmax()]
+    top = oy
+    while top > 0 and (pixels[top - 1, ox:ox + size[0]] == colour).all(axis=1).mean() > 0.5:
+        top -= 1
+    return top, oy - top, colour
+
+
+def rightmost_mark(marks):
+    """The centre (x, y) of the right-most group of marked columns of a
+    band, and its left and right columns; None without marks."""
+    columns = np.nonzero(marks.any(axis=0))[0]
+    if not len(columns):
+        return None
+    right = left = int(columns[-1])
+    while left - 1 in columns:
+        left -= 1
+    rows = np.nonzero(marks[:, left:right + 1].any(axis=1))[0]
+    return (left + right) // 2, int(rows.mean()), left, right
+
+
+def libdecor_leaks_suppressed(env):
+    """For a sanitizer build (no effect on others): what pango keeps for
+    the life of a process that loads libdecor's cairo plugin is not
+    reported as leaked (libdecor.supp, copied where the user reads it). The
+    suppressions are matched by module, which takes whole stacks: unwound
+    slowly, and deep, as fontconfig's allocations lie under many of its own
+    frames."""
+    copy = os.path.join(scratch_folder(env, "zelvato-wl-supp-", 0o755), "libdecor.supp")
+    shutil.copyfile(os.path.join(os.path.dirname(os.path.abspath(__file__)), "libdecor.supp"), copy)
+    os.chmod(copy, 0o644)
+    ours = {"ASAN_OPTIONS": "fast_unwind_on_malloc=0:malloc_context_size=100", "LSAN_OPTIONS": "suppressions=" + copy}
+    return {k: ":".join(filter(None, [os.environ.get(k), v])) for k, v in ours.items()}
+
+
+def xdotool(session, *args):
+    """xdotool on the X server mutter is nested in."""
+    result = subprocess.run(["xdotool", *[str(a) for a in args]], timeout=30, stderr=subprocess.PIPE,
+                            env={"DISPLAY": session.x_display, "PATH": "/usr/bin:/bin"})
+    check(result.returncode == 0, "xdotool %s failed: %s" % (" ".join(map(str, args)), result.stderr.decode()))
+
+
+@needs(server=xvfb("1280x1024x24"))
+def case_mutter_frame(env):
+    """mutter 43 nested on the case's Xvfb offers no xdg-decoration and draws
+    no frames: --window 800x600 gets libdecor's frame (the program loads
+    libdecor and its cairo plugin then). The content equals zelvato-lab's
+    render of 800x600 in its still parts; right above it a title bar as wide
+    as it (set_title "Zelvato"), with the title in its middle and buttons at
+    its right end. Dragged (xdotool) by the title bar, the window moves as
+    far; by the frame's lower right corner, the content grows by as much
+    (the size of the buffers attached to the window's own surface) and the
+    scene is laid out again for its new size. A press on the right-most button, the close
+    button, ends the run with 0, with nothing on stderr and nothing left
+    behind. --fullscreen then (a full-screen xdg_toplevel, mutter having no
+    layer shell) loads no libdecor, and its scene covers the screen."""
+    session = env.start(kind="mutter", size=(1200, 900))
+    before = Leftovers(env)
+    run = env.run("--window", "%dx%d" % WINDOW, "--seed", 4, extra_env=dict(NATIVE, **libdecor_leaks_suppressed(env)))
+    origin = wait_until("the window's content on mutter's screen", 60,
+                        lambda: env.scene.find_scene(session.screenshot(), WINDOW, 4), step=0.3)
+    log("the content shows at %s" % (origin,))
+    pixels = env.scene.wait_for_scenes("mutter-window", [(origin, WINDOW, 96)], 4, seconds=60)
+    text = run.stderr()
+    check(not frames_asked(text), "a frame asked of mutter, which offers no xdg-decoration")
+    check(content_sizes(text)[-1] == WINDOW, "the content's buffers: %s" % content_sizes(text))
+    loaded = libdecor_loaded(run)
+    log("loaded: %s" % loaded)
+    check(any(name.startswith("libdecor-0.so.0") for name in loaded) and "libdecor-cairo.so" in loaded,
+          "libdecor and its cairo plugin are not loaded: %s" % loaded)
+    titles = [a for i, _, r, a in requests(text) if i == "xdg_toplevel" and r == "set_title"]
+    check(titles == ['"Zelvato"'], "titles set: %s" % titles)
+
+    top, height, colour = title_bar(pixels, origin, WINDOW)
+    log("the title bar: rows %d..%d above the content, colour %s" % (top, origin[1] - 1, colour))
+    check(16 <= height <= 64, "no title bar above the content (%d rows of one colour)" % height)
+    bar = pixels[top:origin[1], origin[0]:origin[0] + WINDOW[0]].astype(int)
+    marks = np.abs(bar - colour).max(axis=2) > 40
+    middle = int(marks[:, WINDOW[0] // 3:2 * WINDOW[0] // 3].sum())
+    check(middle >= 30, "no title in the middle of the bar (%d pixels unlike it)" % middle)
+    button = rightmost_mark(marks)
+    check(button and button[3] >= WINDOW[0] - 2 * height and button[2] > WINDOW[0] - 3 * height,
+          "no button at the bar's right end: %s" % (button,))
+
+    # The title bar dragged: the window moves by as much.
+    grip = (origin[0] + 40, top + height // 2)
+    xdotool(session, "mousemove", *grip, "mousedown", "1")
+    for step in range(1, 6):
+        time.sleep(0.2)
+        xdotool(session, "mousemove", grip[0] - 20 * step, grip[1] + 10 * step)
+    xdotool(session, "mouseup", "1")
+    moved = (origin[0] - 100, origin[1] + 50)
+    wait_until("the content at %s after the move" % (moved,), 30,
+               lambda: env.scene.find_scene(session.screenshot(), WINDOW, 4) == moved, step=0.3)
+    origin, top = moved, top + 50
+    log("the title bar dragged by -100,+50: the content moved to %s" % (origin,))
+
+    # The frame's lower right corner dragged: the content grows by as
+    # much, and the scene is laid out again for the content's new size.
+    corner = (origin[0] + WINDOW[0] + 2, origin[1] + WINDOW[1] + 2)
+    xdotool(session, "mousemove", *corner, "mousedown", "1")
+    for step in range(1, 6):
+        time.sleep(0.2)
+        xdotool(session, "mousemove", corner[0] + 30 * step, corner[1] + 20 * step)
+    xdotool(session, "mouseup", "1")
+    resized = (WINDOW[0] + 150, WINDOW[1] + 100)
+    wait_until("a content buffer of %dx%d" % resized, 30,
+               lambda: content_sizes(run.stderr())[-1] == resized, step=0.2)
+    sizes = content_sizes(run.stderr())
+    shown = [size for k, size in enumerate(sizes) if k == 0 or size != sizes[k - 1]]
+    log("the content resized to %dx%d (sizes in turn: %s)" % (resized + (shown,)))
+    origin = wait_until("the resized content on mutter's screen", 60,
+                        lambda: env.scene.find_scene(session.screenshot(), resized, 4), step=0.3)
+    pixels = env.scene.wait_for_scenes("mutter-resized", [(origin, resized, 96)], 4, seconds=60)
+    top, height, colour = title_bar(pixels, origin, resized)
+    bar = pixels[top:origin[1], origin[0]:origin[0] + resized[0]].astype(int)
+    button = rightmost_mark(np.abs(bar - colour).max(axis=2) > 40)
+    check(16 <= height <= 64 and button, "no title bar with a button above the resized content")
+
+    x, y = origin[0] + button[0], top + button[1]
+    log("the close button: columns %d..%d of the bar, pressed at %d,%d" % (button[2], button[3], x, y))
+    check(run.alive(), "the run ended before the press")
+    xdotool(session, "mousemove", x, y, "click", "1")
+    ended_within(run, 5, "a press on the close button")
+    check(zelvato_lines(run) == [], "stderr: %s" % zelvato_lines(run))
+
+    # The screen saver's full-screen window (mutter has no layer shell) is
+    # framed by nothing: libdecor stays unloaded.
+    saver = env.run("--fullscreen", "--seed", 4, extra_env=NATIVE, name="fullscreen")
+    env.scene.wait_for_scenes("mutter-fullscreen", [((0, 0), session.size, 96)], 4, seconds=60)
+    names = {(i, r) for i, _, r, _ in requests(saver.stderr())}
+    check(("xdg_toplevel", "set_fullscreen") in names, "no xdg_toplevel.set_fullscreen")
+    check(libdecor_loaded(saver) == [], "the screen saver loaded libdecor: %s" % libdecor_loaded(saver))
+    saver.end()
+    before.check_none()
+
+
+def without_libdecor(env, args):
+    """zelvato ARGS run as the user where libdecor's library cannot be
+    loaded: an empty file bound over it in a mount namespace of the run's
+    own (the machine's libdecor stays as it is for everything else)."""
+    library = os.path.realpath(glob.glob("/usr/lib/*/libdecor-0.so.0")[0])
+    if env.user.switch:
+        become = ["setpriv", "--reuid=%d" % env.user.uid, "--regid=%d" % env.user.gid, "--clear-groups", "--"]
+        namespace = ["unshare", "--mount", "--"]
+    else:
+        become, namespace = [], ["unshare", "--map-root-user", "--mount", "--"]
+    script = 'mount --bind /dev/null "$0" && exec "$@"'
+    return namespace + ["sh", "-c", script, library] + become + [env.program] + [str(a) for a in args]
+
+
+@needs(server=xvfb("1280x1024x24"))
+def case_mutter_without_libdecor(env):
+    """mutter, and libdecor not there: --window 800x600 runs unframed. One
+    line on stderr says that the window has no frame and why; the scene
+    shows at the window's size, with no title bar above it; SIGTERM ends the
+    run with 0, leaving nothing behind."""
+    session = env.start(kind="mutter", size=(1200, 900))
+    before = Leftovers(env)
+    run = Process(env, without_libdecor(env, ["--window", "%dx%d" % WINDOW, "--seed", 4]), "no-libdecor", NATIVE,
+                  as_user=False)
+    origin = wait_until("the window's content on mutter's screen", 60,
+                        lambda: env.scene.find_scene(session.screenshot(), WINDOW, 4), step=0.3)
+    pixels = env.scene.wait_for_scenes("mutter-unframed", [(origin, WINDOW, 96)], 4, seconds=60)
+    lines = zelvato_lines(run)
+    log("stderr: %s" % lines)
+    check(len(lines) == 1 and lines[0].startswith("zelvato: the window has no frame (libdecor: ") and
+          "libdecor-0.so.0" in lines[0], "stderr %s is not one line telling the window has no frame" % lines)
+    check(libdecor_loaded(run) == [], "libdecor loaded: %s" % libdecor_loaded(run))
+    _, height, _ = title_bar(pixels, origin, WINDOW)
+    check(height < 8, "%d rows of one colour above the content, as of a title bar" % height)
+    run.end()
+    before.check_none()
+
+
+def case_kwin_frame(env):
+    """KWin 5.27 nested in a headless sway offers xdg-decoration: --window
+    800x600 asks it for the frame (get_toplevel_decoration on its
+    xdg_toplevel, set_mode server side, before its first buffer) and KWin
+    agrees (configure 2); libdecor is not loaded. The content, found on the
+    host's screen, equals zelvato-lab's render of 800x600 in its still parts;
+    SIGTERM ends the run with 0."""
+    host = env.start()
+    env.start(kind="kwin", host=host, size=(1280, 800))
+    before = Leftovers(env)
+    run = env.run("--window", "%dx%d" % WINDOW, "--seed", 5, extra_env=NATIVE)
+    wait_until("KWin's answer to the frame asked for", 20, lambda: modes_given(run.stderr()), step=0.2)
+    origin = wait_until("the window's content on the host's screen", 30,
+                        lambda: env.scene.find_scene(host.screenshot(), WINDOW, 5), step=0.3)
+    log("the content shows at %s of the host's screen" % (origin,))
+    env.scene.wait_for_scenes("kwin-window", [(origin, WINDOW, 96)], 5)
+    check_server_side_frame(run.stderr())
+    check(libdecor_loaded(run) == [], "libdecor loaded where the compositor draws the frame: %s" %
+          libdecor_loaded(run))
+    run.end()
+    check(zelvato_lines(run) == [], "stderr: %s" % zelvato_lines(run))
+    before.check_none()
+
+
+def case_sway_frames(env):
+    """sway offers xdg-decoration: --window 800x600 asks it for a server-side
+    frame as on KWin, without loading libdecor, and shows the scene of its
+    content's size where sway's tree puts the window; closing it (swaymsg
+    kill: xdg_toplevel.close) ends the run with 0. --fullscreen (an overlay
+    layer surface) asks for no frame and loads no libdecor; a key ends it."""
+    session = env.start()
+    before = Leftovers(env)
+    window = env.run("--window", "%dx%d" % WINDOW, "--seed", 6, extra_env=NATIVE, name="window")
+    wait_until("the window mapped", 15, lambda: session.view_of(window.pid), step=0.3)
+    rect = session.view_of(window.pid)["rect"]
+    check((rect["width"], rect["height"]) == WINDOW, "the window's content is %s" % rect)
+    env.scene.wait_for_scenes("sway-window", [((rect["x"], rect["y"]), WINDOW, 96)], 6)
+    check_server_side_frame(window.stderr())
+    check(libdecor_loaded(window) == [], "libdecor loaded on sway: %s" % libdecor_loaded(window))
+    session.swaymsg("[pid=%d]" % window.pid, "kill")
+    ended_within(window, 5, "closing the window")
+    check(zelvato_lines(window) == [], "stderr: %s" % zelvato_lines(window))
+
+    saver = env.run("--fullscreen", "--seed", 6, extra_env=NATIVE, name="fullscreen")
+    env.scene.wait_for_scenes("sway-fullscreen", [((0, 0), FULL_HD, 96)], 6)
+    check(layer_surfaces(saver.stderr()) == [OVERLAY], "no overlay surface")
+    check(frames_asked(saver.stderr()) == [], "the screen saver asked for a frame: %s" % frames_asked(saver.stderr()))
+    check(libdecor_loaded(saver) == [], "the screen saver loaded libdecor: %s" % libdecor_loaded(saver))
+    session.key("a")
+    ended_within(saver, 1, "a key")
     before.check_none()
 
 

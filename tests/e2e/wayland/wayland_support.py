@@ -1,6 +1,6 @@
 """What the Wayland end-to-end cases share: a compositor of the case's own
-(Debian's sway headless with the pixman renderer, or weston's headless
-backend), run as the tests' unprivileged user with a private
+(Debian's sway headless with the pixman renderer, weston's headless
+backend, mutter nested on the case's Xvfb, or KWin nested in a sway), run as the tests' unprivileged user with a private
 XDG_RUNTIME_DIR; the programs run as that user against it (zelvato, grim,
 wtype, swaymsg, swayidle, the tests' virtual pointer); screenshots; the
 protocol log libwayland writes with WAYLAND_DEBUG=client; and what a run
@@ -74,9 +74,10 @@ def scratch_folder(env, prefix, mode, owner=None):
 
 class Process(LoggedRun):
     """A program run as the user against the case's compositor, its stdout
-    and stderr kept in files of the work folder."""
+    and stderr kept in files of the work folder. as_user False: started as
+    the harness's user, for a command that becomes the user itself."""
 
-    def __init__(self, env, args, name, extra_env=None, stdin=None):
+    def __init__(self, env, args, name, extra_env=None, stdin=None, as_user=True):
         self.env = env
         environment = env.session.environment() if env.session else env.base_environment()
         for key, value in (extra_env or {}).items():
@@ -86,7 +87,8 @@ class Process(LoggedRun):
                 environment[key] = value
         log("start %s%s" % (" ".join("%s=%s" % kv for kv in (extra_env or {}).items() if kv[1] is not None),
                             " " + " ".join(str(a) for a in args)))
-        super().__init__(env.work, name, args, environment, stdin=stdin, cwd="/", **env.user.popen_options())
+        super().__init__(env.work, name, args, environment, stdin=stdin, cwd="/",
+                         **(env.user.popen_options() if as_user else {}))
         env.processes.append(self)
 
     def stop(self):
@@ -101,11 +103,16 @@ class Session:
     private XDG_RUNTIME_DIR (0700, the user's). kind "sway": outputs
     [(name, "WxH", scale)], HEADLESS-1 first; xwayland starts XWayland with
     it. kind "weston": one output of `size`, its desktop shell (no layer
-    shell), and its screenshooter allowed (--debug). host: a sway run
-    inside that session's sway, as its client (the wayland backend), with
-    `outputs` outputs WL-1... of `size` each, one window of the host each:
-    closing such a window takes the output away, which a headless sway 1.7
-    cannot do."""
+    shell), and its screenshooter allowed (--debug). kind "mutter": GNOME's
+    compositor (no layer shell, no frames drawn for its clients) nested in
+    the case's Xvfb ($DISPLAY, which run_case.sh starts) as a window of
+    `size`, screenshots of that Xvfb. kind "kwin": KDE's compositor nested
+    in `host` (a sway session) as a window of `size`, screenshots of the
+    host. mutter and KWin each get a D-Bus session of their own. host, for
+    sway: a sway run inside that session's sway, as its client (the wayland
+    backend), with `outputs` outputs WL-1... of `size` each, one window of
+    the host each: closing such a window takes the output away, which a
+    headless sway 1.7 cannot do."""
 
     def __init__(self, env, kind="sway", size=FULL_HD, scale=1, xwayland=False, extra_config="", host=None,
                  outputs=1):
@@ -118,6 +125,7 @@ class Session:
         existing = set(os.listdir(self.runtime))
         self.home = scratch_folder(env, "zelvato-wl-home-", 0o700, env.user)
         self.display = None
+        self.x_display = os.environ.get("DISPLAY") if kind == "mutter" else None
         self.xwayland_pid = None
         self.log_path = os.path.join(env.work, "%s-%d.log" % (kind, len(env.sessions)))
         environment = env.base_environment()
@@ -132,6 +140,16 @@ class Session:
                 environment.update({"WLR_BACKENDS": "wayland", "WLR_WL_OUTPUTS": str(outputs),
                                     "WAYLAND_DISPLAY": host.socket})
             command = ["sway", "--config", config]
+        elif kind == "mutter":
+            check(self.x_display, "mutter nested needs the case's X server ($DISPLAY)")
+            environment.update({"DISPLAY": self.x_display, "MUTTER_DEBUG_DUMMY_MODE_SPECS": "%dx%d" % size})
+            command = ["dbus-run-session", "--", "mutter", "--nested", "--wayland", "--no-x11",
+                       "--wayland-display=wayland-1"]
+        elif kind == "kwin":
+            environment["WAYLAND_DISPLAY"] = host.socket
+            command = ["dbus-run-session", "--", kwin_copy(env), "--socket", free_socket_name(self.runtime),
+                       "--width", str(size[0]), "--height", str(size[1]), "--no-lockscreen",
+                       "--no-global-shortcuts"]
         else:
             command = ["weston", "--backend=headless-backend.so", "--use-pixman", "--width=%d" % size[0],
                        "--height=%d" % size[1], "--socket=wayland-1", "--idle-time=0", "--no-config", "--debug"]
@@ -223,8 +241,17 @@ class Session:
 
     def screenshot(self, output=None, alpha=False):
         """The compositor's pixels as RGB (RGBA with alpha): every output
-        (or one) through grim on sway, the screenshooter on weston."""
+        (or one) through grim on sway, the screenshooter on weston, the
+        Xvfb's screen through ImageMagick's import under mutter, the host's
+        screen under KWin."""
         mode = "RGBA" if alpha else "RGB"
+        if self.kind == "kwin":
+            return self.host.screenshot(output, alpha)
+        if self.kind == "mutter":
+            result = subprocess.run(["import", "-display", self.x_display, "-window", "root", "png:-"],
+                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
+            check(result.returncode == 0, "import failed: %s" % result.stderr.decode())
+            return np.asarray(Image.open(io.BytesIO(result.stdout)).convert(mode))
         if self.kind == "sway":
             result = self.run_tool(["grim", *(["-o", output] if output else []), "-"], timeout=60)
             check(result.returncode == 0, "grim failed: %s" % result.stderr.decode())
@@ -241,10 +268,15 @@ class Session:
         return set(os.listdir(self.runtime))
 
     def stop(self, number=signal.SIGTERM):
-        """Ends the compositor (and its XWayland) by process id."""
+        """Ends the compositor (and its XWayland) by process id; mutter and
+        KWin themselves, whose dbus-run-session then ends with its bus."""
         helpers = children_of(self.proc.pid)
         if self.proc.poll() is None:
-            self.proc.send_signal(number)
+            inner = [pid for pid in helpers if os.path.basename((cmdline(pid) or [""])[0]) in COMPOSITORS]
+            for pid in inner:
+                os.kill(pid, number)
+            if not inner:
+                self.proc.send_signal(number)
             try:
                 self.proc.wait(timeout=10)
             except subprocess.TimeoutExpired:
@@ -255,6 +287,25 @@ class Session:
         for pid in set(helpers + ([self.xwayland_pid] if self.xwayland_pid else [])):
             if running(pid):
                 os.kill(pid, signal.SIGKILL)
+
+
+COMPOSITORS = ("mutter", "kwin_wayland")
+
+
+def kwin_copy(env):
+    """A copy of kwin_wayland that the user can run: Debian's has the file
+    capability cap_sys_resource, outside these machines' bounding set, so
+    its exec fails even for root; a plain copy has none."""
+    folder = scratch_folder(env, "zelvato-wl-kwin-", 0o755)
+    copy = os.path.join(folder, "kwin_wayland")
+    shutil.copyfile("/usr/bin/kwin_wayland", copy)
+    os.chmod(copy, 0o755)
+    return copy
+
+
+def free_socket_name(runtime):
+    names = set(os.listdir(runtime))
+    return next("wayland-%d" % n for n in range(1, 100) if "wayland-%d" % n not in names)
 
 
 def sway_config(output, size, scale, xwayland):

@@ -8,7 +8,6 @@ import subprocess
 import sys
 
 import numpy as np
-from PIL import Image
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import xscreen  # noqa: E402, F401 - the ScreenShots' screen

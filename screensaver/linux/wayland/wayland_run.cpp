@@ -110,7 +110,7 @@ void WaylandRun::MakeWindow() {
         // a window: told once, and the run goes on.
         std::string failure;
         libdecor_ = Libdecor::Open(display_.Get(), failure);
-        if (!libdecor_) setup_.reporter.ReportError("the window has no frame (libdecor: " + failure + ")");
+        if (!libdecor_) setup_.reporter.ReportError(Failure{"the window has no frame (libdecor: " + failure + ")", ""});
     }
     surfaces_.push_back(std::make_unique<SceneSurface>(
         display_, SurfaceRole::Window, nullptr, size, [this](int w, int h, int dpi) { return MakeView(w, h, dpi); },

@@ -659,6 +659,12 @@ def case_mutter_frame(env):
     behind. --fullscreen then (a full-screen xdg_toplevel, mutter having no
     layer shell) loads no libdecor, and its scene covers the screen."""
     session = env.start(kind="mutter", size=(1200, 900))
+    resized = (WINDOW[0] + 150, WINDOW[1] + 100)
+    # zelvato-lab's renders first: the still parts are those of a scene's
+    # first seconds, and under the sanitizers the lab takes seconds itself.
+    for size in (WINDOW, resized, session.size):
+        env.render(size[0], size[1], 4)
+        env.layout(*size)
     before = Leftovers(env)
     run = env.run("--window", "%dx%d" % WINDOW, "--seed", 4, extra_env=dict(NATIVE, **libdecor_leaks_suppressed(env)))
     origin = wait_until("the window's content on mutter's screen", 60,
@@ -707,7 +713,6 @@ def case_mutter_frame(env):
         time.sleep(0.2)
         xdotool(session, "mousemove", corner[0] + 30 * step, corner[1] + 20 * step)
     xdotool(session, "mouseup", "1")
-    resized = (WINDOW[0] + 150, WINDOW[1] + 100)
     wait_until("a content buffer of %dx%d" % resized, 30,
                lambda: content_sizes(run.stderr())[-1] == resized, step=0.2)
     sizes = content_sizes(run.stderr())
@@ -760,6 +765,8 @@ def case_mutter_without_libdecor(env):
     shows at the window's size, with no title bar above it; SIGTERM ends the
     run with 0, leaving nothing behind."""
     session = env.start(kind="mutter", size=(1200, 900))
+    env.render(WINDOW[0], WINDOW[1], 4)
+    env.layout(*WINDOW)
     before = Leftovers(env)
     run = Process(env, without_libdecor(env, ["--window", "%dx%d" % WINDOW, "--seed", 4]), "no-libdecor", NATIVE,
                   as_user=False)
@@ -786,6 +793,8 @@ def case_kwin_frame(env):
     SIGTERM ends the run with 0."""
     host = env.start()
     env.start(kind="kwin", host=host, size=(1280, 800))
+    env.render(WINDOW[0], WINDOW[1], 5)
+    env.layout(*WINDOW)
     before = Leftovers(env)
     run = env.run("--window", "%dx%d" % WINDOW, "--seed", 5, extra_env=NATIVE)
     wait_until("KWin's answer to the frame asked for", 20, lambda: modes_given(run.stderr()), step=0.2)
@@ -808,6 +817,9 @@ def case_sway_frames(env):
     kill: xdg_toplevel.close) ends the run with 0. --fullscreen (an overlay
     layer surface) asks for no frame and loads no libdecor; a key ends it."""
     session = env.start()
+    for size in (WINDOW, FULL_HD):
+        env.render(size[0], size[1], 6)
+        env.layout(*size)
     before = Leftovers(env)
     window = env.run("--window", "%dx%d" % WINDOW, "--seed", 6, extra_env=NATIVE, name="window")
     wait_until("the window mapped", 15, lambda: session.view_of(window.pid), step=0.3)

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "hosts/posix/monotonic_clock.h"
 #include "hosts/wayland/layer_shell.h"
 #include "hosts/wayland/protocols/xdg-decoration-client.h"
 #include "hosts/wayland/protocols/xdg-shell-client.h"
@@ -158,9 +159,13 @@ int SceneSurface::Scale() const {
 }
 
 void SceneSurface::Configured(int width, int height) {
-    // A size of 0 leaves it to the client: the output's, or the window's own.
+    // A size of 0 leaves it to the client: the size it has, else the
+    // output's, or the window's own.
     if (width <= 0 || height <= 0) {
-        if (output_ != nullptr) {
+        if (width_ > 0 && height_ > 0) {
+            width = width_;
+            height = height_;
+        } else if (output_ != nullptr) {
             width = output_->LogicalWidth();
             height = output_->LogicalHeight();
         } else {
@@ -170,7 +175,15 @@ void SceneSurface::Configured(int width, int height) {
     }
     width_ = width;
     height_ = height;
-    Layout();
+    // The first size is laid out at once; later ones (a window dragged to a
+    // new size sends a stream of them) once they settle.
+    if (!view_) {
+        Layout();
+    } else if (width_ == laid_out_width_ && height_ == laid_out_height_) {
+        settle_.Cancel();
+    } else {
+        settle_.Changed(posix::MonotonicMillis());
+    }
 }
 
 void SceneSurface::OutputsChanged() {
@@ -206,11 +219,15 @@ void SceneSurface::Layout() {
 
 std::optional<std::int64_t> SceneSurface::NextDeadline() const {
     if (!view_) return std::nullopt;
-    return view_->NextDeadline();
+    program::Wake wake;
+    wake.At(view_->NextDeadline());
+    wake.At(settle_.Deadline());
+    return wake.At();
 }
 
 void SceneSurface::Update(std::int64_t now) {
     if (!view_ || closed_) return;
+    if (settle_.Due(now)) Layout();
     const std::uint64_t commits = presenter_->Commits();
     presenter_->Changed(view_->Update(now));
     presenter_->Present(view_->Pixels());

@@ -19,6 +19,7 @@
 #include "hosts/wayland/decor_frame.h"
 #include "hosts/wayland/shm_buffers.h"
 #include "hosts/wayland/wayland_display.h"
+#include "screensaver/linux/loop_rules.h"
 #include "screensaver/scene_views.h"
 #include "screensaver/option_values.h"
 
@@ -96,6 +97,7 @@ private:
     bool closed_ = false;
     int width_ = 0;  // surface coordinates, as configured
     int height_ = 0;
+    program::Settle settle_;  // a new size, laid out once it settles
     int laid_out_scale_ = 0;
     int laid_out_width_ = 0;
     int laid_out_height_ = 0;

@@ -663,8 +663,8 @@ def case_mutter_frame(env):
     # zelvato-lab's renders first: the still parts are those of a scene's
     # first seconds, and under the sanitizers the lab takes seconds itself.
     for size in (WINDOW, resized, session.size):
-        env.render(size[0], size[1], 4)
-        env.layout(*size)
+        env.scene.render(size[0], size[1], 4, 96)
+        env.scene.layout(*size, 96)
     before = Leftovers(env)
     run = env.run("--window", "%dx%d" % WINDOW, "--seed", 4, extra_env=dict(NATIVE, **libdecor_leaks_suppressed(env)))
     origin = wait_until("the window's content on mutter's screen", 60,
@@ -765,8 +765,8 @@ def case_mutter_without_libdecor(env):
     shows at the window's size, with no title bar above it; SIGTERM ends the
     run with 0, leaving nothing behind."""
     session = env.start(kind="mutter", size=(1200, 900))
-    env.render(WINDOW[0], WINDOW[1], 4)
-    env.layout(*WINDOW)
+    env.scene.render(WINDOW[0], WINDOW[1], 4, 96)
+    env.scene.layout(*WINDOW, 96)
     before = Leftovers(env)
     run = Process(env, without_libdecor(env, ["--window", "%dx%d" % WINDOW, "--seed", 4]), "no-libdecor", NATIVE,
                   as_user=False)
@@ -793,8 +793,8 @@ def case_kwin_frame(env):
     SIGTERM ends the run with 0."""
     host = env.start()
     env.start(kind="kwin", host=host, size=(1280, 800))
-    env.render(WINDOW[0], WINDOW[1], 5)
-    env.layout(*WINDOW)
+    env.scene.render(WINDOW[0], WINDOW[1], 5, 96)
+    env.scene.layout(*WINDOW, 96)
     before = Leftovers(env)
     run = env.run("--window", "%dx%d" % WINDOW, "--seed", 5, extra_env=NATIVE)
     wait_until("KWin's answer to the frame asked for", 20, lambda: modes_given(run.stderr()), step=0.2)
@@ -818,8 +818,8 @@ def case_sway_frames(env):
     layer surface) asks for no frame and loads no libdecor; a key ends it."""
     session = env.start()
     for size in (WINDOW, FULL_HD):
-        env.render(size[0], size[1], 6)
-        env.layout(*size)
+        env.scene.render(size[0], size[1], 6, 96)
+        env.scene.layout(*size, 96)
     before = Leftovers(env)
     window = env.run("--window", "%dx%d" % WINDOW, "--seed", 6, extra_env=NATIVE, name="window")
     wait_until("the window mapped", 15, lambda: session.view_of(window.pid), step=0.3)

@@ -35,7 +35,7 @@ LINE = re.compile(r"^\[\s*([\d.]+)\]\s+->\s+(\w+)@(\d+)\.(\w+)\(")
 
 
 def drag(env, program):
-    run = env.run("--window", "%dx%d" % START, "--seed", "5", name="resize",
+    run = env.run("--window", "%dx%d" % START, "--seed", "5", "--data", env.data, name="resize",
                   extra_env={"WAYLAND_DEBUG": "client", "DISPLAY": None})
     session = env.session
     wait_until("the window", 30, lambda: '"pid": %d' % run.pid in session.swaymsg("-t", "get_tree"), step=0.2)

@@ -184,6 +184,10 @@ void SceneSurface::Configured(int width, int height) {
     } else {
         settle_.Changed(posix::MonotonicMillis());
     }
+    // The configure is answered at once, with the frame it has: a compositor
+    // that waits for its clients' commits before the next step of a drag
+    // (sway's transactions) would otherwise wait out its timeout each time.
+    if (view_) commit_wanted_ = true;
 }
 
 void SceneSurface::OutputsChanged() {
@@ -231,8 +235,9 @@ void SceneSurface::Update(std::int64_t now) {
     const std::uint64_t commits = presenter_->Commits();
     presenter_->Changed(view_->Update(now));
     presenter_->Present(view_->Pixels());
-    // libdecor's frame parts are subsurfaces shown with the content's
-    // commit: one without a new frame when the content had none to make.
+    // A configure answered, or libdecor's frame parts (subsurfaces shown
+    // with the content's commit): a commit without a new frame when the
+    // content had none to make.
     if (commit_wanted_ && presenter_->Commits() == commits) wl_surface_commit(surface_);
     commit_wanted_ = false;
 }

@@ -91,7 +91,7 @@ private:
     xdg_toplevel* toplevel_ = nullptr;
     zxdg_toplevel_decoration_v1* decoration_ = nullptr;  // the compositor's frame
     std::unique_ptr<DecorFrame> decor_frame_;            // libdecor's frame
-    bool commit_wanted_ = false;                         // by libdecor's frame
+    bool commit_wanted_ = false;  // by a configure answered, or libdecor's frame
     PixelSize toplevel_size_;             // the last xdg_toplevel.configure
     std::vector<const Output*> entered_;  // the outputs it shows on
     bool closed_ = false;

@@ -205,7 +205,7 @@ def case_window_mode(env):
             wait_for_still_parts(env, "window-1000x700", (0, 0), (1000, 700), 3)
             env.xdotool("windowsize", window, 400, 300)
             wait_until("the still in a 400x300 window", 10, lambda: mean_difference_to_still(
-                env, env.grab((0, 0, 400, 300)), (400, 300)) < 12, step=0.2)
+                env.grab((0, 0, 400, 300)), (400, 300)) < 12, step=0.2)
             check(run.alive(), "a key other than q, or a click, ended the window")
         if how == "close":
             env.xprobe_out("delete", window)

@@ -88,11 +88,18 @@ class Env(ScreenShots):
 
     def start(self, folder, *args):
         """Starts Zelvato.scr of a folder in the background, as Windows does."""
-        log_file = open(os.path.join(self.work, "zelvato-%d.log" % len(self.started)), "wb")
+        log_file = open(self.started_log(len(self.started)), "wb")
         proc = subprocess.Popen(["wine", os.path.join(folder, "Zelvato.scr"), *args], cwd=folder,
                                 stdout=log_file, stderr=subprocess.STDOUT)
         self.started.append(proc)
         return proc
+
+    def started_log(self, which):
+        """The file a started program's output goes to: by its number, or the
+        process itself."""
+        if not isinstance(which, int):
+            which = self.started.index(which)
+        return os.path.join(self.work, "zelvato-%d.log" % which)
 
     def finish(self):
         for proc in self.started:
@@ -168,11 +175,21 @@ def mean_difference(pixels, rect, reference_path, reference_crop=None, inset=3):
 
 def start_scene(env, folder=None, pointer=None):
     """Zelvato.scr /s with the pointer already at `pointer`, so that reaching
-    there is no movement; returns the process once the scene window shows."""
+    there is no movement; returns the process once the scene window shows.
+    A start that shows nothing in a minute and printed nothing never ran (wine
+    lost its prefix's server as that ended after the previous program, as the
+    probe's runs can): it is ended and started once more."""
     if pointer:
         env.xdotool("mousemove", pointer[0], pointer[1])
-    proc = env.start(folder or env.dist, "/s")
-    rc, values = env.probe("wait-window", 60000, SCENE_CLASS, timeout=90)
+    for attempt in (1, 2):
+        proc = env.start(folder or env.dist, "/s")
+        rc, values = env.probe("wait-window", 60000, SCENE_CLASS, timeout=90)
+        if rc == 0 or attempt == 2 or os.path.getsize(env.started_log(proc)) > 0:
+            break
+        log("Zelvato.scr /s showed no window in a minute and printed nothing: it did not start; once more")
+        if proc.poll() is None:
+            proc.kill()
+        proc.wait(timeout=10)
     check(rc == 0, "no scene window appeared")
     check(first(values, "rect") == "0,0,%d,%d" % SCREEN,
           "the scene window covers %s, not the whole %dx%d screen" % (first(values, "rect"), *SCREEN))

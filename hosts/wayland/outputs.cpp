@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "hosts/wayland/protocols/xdg-output-client.h"
+#include "hosts/wayland/release.h"
 
 namespace zelvato::wayland {
 
@@ -46,11 +47,7 @@ const zxdg_output_v1_listener kXdgOutputListener = {
 
 void Release(Output& o) {
     if (o.xdg_output != nullptr) zxdg_output_v1_destroy(o.xdg_output);
-    if (wl_output_get_version(o.output) >= WL_OUTPUT_RELEASE_SINCE_VERSION) {
-        wl_output_release(o.output);
-    } else {
-        wl_output_destroy(o.output);
-    }
+    ReleaseAsVersionAllows(o.output, WL_OUTPUT_RELEASE_SINCE_VERSION, wl_output_release);
 }
 
 }  // namespace

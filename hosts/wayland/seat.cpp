@@ -8,6 +8,8 @@
 
 #include <cstdlib>
 
+#include "hosts/wayland/release.h"
+
 namespace zelvato::wayland {
 
 namespace {
@@ -33,12 +35,7 @@ Seat::~Seat() {
     if (cursor_theme_ != nullptr) wl_cursor_theme_destroy(cursor_theme_);
     if (keyboard_ != nullptr) ReleaseKeyboard();
     if (pointer_ != nullptr) ReleasePointer();
-    // A seat older than version 5 has no release request: the proxy alone goes.
-    if (wl_seat_get_version(seat_) >= WL_SEAT_RELEASE_SINCE_VERSION) {
-        wl_seat_release(seat_);
-    } else {
-        wl_seat_destroy(seat_);
-    }
+    ReleaseAsVersionAllows(seat_, WL_SEAT_RELEASE_SINCE_VERSION, wl_seat_release);
     if (state_ != nullptr) xkb_state_unref(state_);
     if (keymap_ != nullptr) xkb_keymap_unref(keymap_);
     if (xkb_ != nullptr) xkb_context_unref(xkb_);
@@ -61,24 +58,14 @@ void Seat::Capabilities(std::uint32_t caps) {
     }
 }
 
-// The keyboard's and the pointer's release requests came with version 3 of
-// the seat; before, their proxies alone go.
 void Seat::ReleaseKeyboard() {
-    if (wl_keyboard_get_version(keyboard_) >= WL_KEYBOARD_RELEASE_SINCE_VERSION) {
-        wl_keyboard_release(keyboard_);
-    } else {
-        wl_keyboard_destroy(keyboard_);
-    }
+    ReleaseAsVersionAllows(keyboard_, WL_KEYBOARD_RELEASE_SINCE_VERSION, wl_keyboard_release);
     keyboard_ = nullptr;
     keyboard_focus_ = nullptr;
 }
 
 void Seat::ReleasePointer() {
-    if (wl_pointer_get_version(pointer_) >= WL_POINTER_RELEASE_SINCE_VERSION) {
-        wl_pointer_release(pointer_);
-    } else {
-        wl_pointer_destroy(pointer_);
-    }
+    ReleaseAsVersionAllows(pointer_, WL_POINTER_RELEASE_SINCE_VERSION, wl_pointer_release);
     pointer_ = nullptr;
     pointer_focus_ = nullptr;
 }

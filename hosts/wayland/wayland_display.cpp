@@ -12,6 +12,7 @@
 #include "hosts/wayland/protocols/xdg-decoration-client.h"
 #include "hosts/wayland/protocols/xdg-output-client.h"
 #include "hosts/wayland/protocols/xdg-shell-client.h"
+#include "hosts/wayland/release.h"
 
 namespace zelvato::wayland {
 
@@ -83,12 +84,7 @@ WaylandDisplay::WaylandDisplay(wl_display* display) : display_(display) {}
 WaylandDisplay::~WaylandDisplay() {
     if (decoration_manager_ != nullptr) zxdg_decoration_manager_v1_destroy(decoration_manager_);
     if (layer_shell_ != nullptr) {
-        // Its destroy request came with version 3; before, the proxy alone goes.
-        if (zwlr_layer_shell_v1_get_version(layer_shell_) >= ZWLR_LAYER_SHELL_V1_DESTROY_SINCE_VERSION) {
-            zwlr_layer_shell_v1_destroy(layer_shell_);
-        } else {
-            wl_proxy_destroy(reinterpret_cast<wl_proxy*>(layer_shell_));
-        }
+        ReleaseAsVersionAllows(layer_shell_, ZWLR_LAYER_SHELL_V1_DESTROY_SINCE_VERSION, zwlr_layer_shell_v1_destroy);
     }
     if (wm_base_ != nullptr) xdg_wm_base_destroy(wm_base_);
     if (shm_ != nullptr) wl_shm_destroy(shm_);
@@ -149,11 +145,6 @@ void WaylandDisplay::Fail() const {
                          std::strerror(error != 0 ? error : EPIPE));
 }
 
-void WaylandDisplay::CancelReadAndFail() const {
-    wl_display_cancel_read(display_);
-    Fail();
-}
-
 bool WaylandDisplay::Flush() {
     if (wl_display_flush(display_) >= 0) return true;
     if (errno != EAGAIN) Fail();
@@ -167,9 +158,12 @@ bool WaylandDisplay::BeginRead() {
 }
 
 bool WaylandDisplay::FlushPrepared() {
-    if (wl_display_flush(display_) >= 0) return true;
-    if (errno != EAGAIN) CancelReadAndFail();
-    return false;
+    try {
+        return Flush();
+    } catch (const WaylandFailure&) {
+        wl_display_cancel_read(display_);
+        throw;
+    }
 }
 
 void WaylandDisplay::EndRead(bool readable) {

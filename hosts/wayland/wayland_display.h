@@ -86,7 +86,6 @@ private:
     void Global(std::uint32_t name, const char* interface, std::uint32_t version);
     void GlobalRemove(std::uint32_t name);
     [[noreturn]] void Fail() const;
-    [[noreturn]] void CancelReadAndFail() const;
 
     wl_display* display_;
     wl_registry* registry_ = nullptr;

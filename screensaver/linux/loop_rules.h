@@ -22,7 +22,7 @@ public:
     void At(std::optional<std::int64_t> deadline) {
         if (deadline) at_ = at_ ? std::min(*at_, *deadline) : *deadline;
     }
-    std::optional<std::int64_t> At() const { return at_; }
+    std::optional<std::int64_t> Earliest() const { return at_; }
     // -1 (no deadline: sleep until something comes), else 0..60 s: a clock
     // that jumps cannot put the loop to sleep for longer than a minute.
     int TimeoutFrom(std::int64_t now) const {

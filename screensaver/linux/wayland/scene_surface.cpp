@@ -226,7 +226,7 @@ std::optional<std::int64_t> SceneSurface::NextDeadline() const {
     program::Wake wake;
     wake.At(view_->NextDeadline());
     wake.At(settle_.Deadline());
-    return wake.At();
+    return wake.Earliest();
 }
 
 void SceneSurface::Update(std::int64_t now) {

@@ -12,7 +12,7 @@ zelvato_build_packages=(
     fonts-ipafont-gothic fonts-dejavu-core
     python3 python3-pil python3-numpy
     libx11-dev libxext-dev libxrandr-dev libxtst-dev libxfixes-dev
-    libwayland-dev libwayland-bin wayland-protocols libxkbcommon-dev
+    libwayland-dev libwayland-bin wayland-protocols plasma-wayland-protocols libxkbcommon-dev
     libdecor-0-dev
     x11-utils dpkg-dev fakeroot
 )

@@ -29,6 +29,8 @@ zelvato_native_packages=(
     # (the program opens libdecor at run time; its plugin draws).
     sway swayidle xwayland weston grim wtype
     mutter kwin-wayland dbus libdecor-0-plugin-1-cairo imagemagick
+    # systemd-analyze checks the package's user unit.
+    systemd
 )
 # The page: emscripten and Node build it (scripts/lib/web-deps.sh builds its
 # libraries from Debian's sources); Chromium with chromedriver tests it.

@@ -606,8 +606,9 @@ def case_deb_package(env):
     for path in ("usr/bin/zelvato", "usr/libexec/xscreensaver/zelvato", "usr/share/zelvato/ZelvatoData/tenbo0.jpg",
                  "usr/share/zelvato/ZelvatoData/Hito4.bmp", "usr/share/xscreensaver/config/zelvato.xml",
                  "usr/share/applications/zelvato.desktop", "usr/share/icons/hicolor/48x48/apps/zelvato.png",
-                 "usr/share/man/man6/zelvato.6.gz"):
+                 "usr/share/man/man6/zelvato.6.gz", "usr/lib/systemd/user/zelvato.service"):
         check(path in installed, "the package installs no %s" % path)
+    check_user_unit(env, root)
     check(os.readlink(os.path.join(root, "usr/bin/zelvato")) == "../libexec/xscreensaver/zelvato",
           "usr/bin/zelvato is not the relative link to the program")
     xml = open(os.path.join(root, "usr/share/xscreensaver/config/zelvato.xml"), encoding="latin-1").read()
@@ -728,6 +729,28 @@ def case_xscreensaver(env):
     check("zelvato" in text and "forked" in text, "XScreenSaver's log does not show it running zelvato")
     zelvato_lines = [line for line in text.splitlines() if line.startswith("zelvato:")]
     check(zelvato_lines == [], "zelvato reported: %s" % zelvato_lines)
+
+
+def check_user_unit(env, root):
+    """The package's systemd user unit: it starts the installed program's
+    idle watcher with the session, and systemd-analyze finds nothing wrong
+    with it (run on a copy naming the program where the scratch root has
+    it: the machine has no /usr/bin/zelvato)."""
+    text = open(os.path.join(root, "usr/lib/systemd/user/zelvato.service")).read()
+    for line in ("ExecStart=/usr/bin/zelvato --idle 300", "WantedBy=graphical-session.target",
+                 "PartOf=graphical-session.target"):
+        check(line in text.splitlines(), "the user unit has no line %r" % line)
+    folder = tempfile.mkdtemp(prefix="zelvato-unit-")
+    env.cleanups.append(lambda: shutil.rmtree(folder, ignore_errors=True))
+    os.chmod(folder, 0o700)
+    unit = os.path.join(folder, "zelvato.service")
+    with open(unit, "w") as f:
+        f.write(text.replace("/usr/bin/zelvato", os.path.join(root, "usr/bin/zelvato")))
+    result = subprocess.run(["systemd-analyze", "--user", "verify", "--man=no", unit], stdout=subprocess.PIPE,
+                            stderr=subprocess.STDOUT, text=True, timeout=60,
+                            env=dict(os.environ, XDG_RUNTIME_DIR=folder))
+    check(result.returncode == 0 and result.stdout.strip() == "",
+          "systemd-analyze verify: %d %r" % (result.returncode, result.stdout))
 
 
 def idle_run(env, *args, name=None):

@@ -2,9 +2,10 @@
 // window of its own (the default), over every monitor as a stand-alone
 // screen saver (--fullscreen), behind every window (--background), on the
 // root window or XScreenSaver's window (--root, as XScreenSaver runs its
-// hacks) or in a window someone else made (--window-id); natively on a
-// Wayland compositor (wayland/) or on an X server (x11/). See HelpText() in
-// options.cpp and the man page zelvato.6.
+// hacks) or in a window someone else made (--window-id), or as its own idle
+// watcher that shows the full-screen scene when the user is idle (--idle,
+// idle/); natively on a Wayland compositor (wayland/) or on an X server
+// (x11/). See HelpText() in options.cpp and the man page zelvato.6.
 #include <malloc.h>
 
 #include <cstdlib>

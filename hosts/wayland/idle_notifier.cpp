@@ -63,9 +63,7 @@ IdleNotifier::~IdleNotifier() {
     }
 }
 
-std::string IdleNotifier::Name() const {
-    return notification_ != nullptr ? "ext-idle-notify-v1" : "org_kde_kwin_idle";
-}
+std::string IdleNotifier::Name() const { return notification_ != nullptr ? "ext-idle-notify-v1" : "org_kde_kwin_idle"; }
 
 short IdleNotifier::Events() const { return unsent_ ? static_cast<short>(POLLIN | POLLOUT) : POLLIN; }
 

@@ -65,8 +65,8 @@ XSyncAlarm IdleTime::Alarm(XSyncCounter counter, std::uint32_t at_ms, XSyncTestT
     attributes.trigger.test_type = test;
     XSyncIntToValue(&attributes.delta, 0);
     attributes.events = True;
-    const unsigned long mask = XSyncCACounter | XSyncCAValueType | XSyncCAValue | XSyncCATestType | XSyncCADelta |
-                               XSyncCAEvents;
+    const unsigned long mask =
+        XSyncCACounter | XSyncCAValueType | XSyncCAValue | XSyncCATestType | XSyncCADelta | XSyncCAEvents;
     return XSyncCreateAlarm(connection_->Get(), mask, &attributes);
 }
 

@@ -18,8 +18,8 @@ constexpr std::int64_t kDelay = 2000;
 struct Step {
     std::int64_t at;
     enum What { Idle, Active, KeptAway, Start, Ended, LockOrSleep, Nothing } what;
-    bool due;        // Due(at) afterwards
-    bool must_end;   // SceneMustEnd() afterwards
+    bool due;       // Due(at) afterwards
+    bool must_end;  // SceneMustEnd() afterwards
 };
 
 void Play(const std::vector<Step>& steps) {

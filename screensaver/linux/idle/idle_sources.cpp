@@ -22,8 +22,8 @@ ChosenSource OnWayland(std::uint32_t delay_ms, bool x11_next) {
         // The scene would show through X11 then (XWayland), and so is watched.
         if (x11_next) return OnX11(delay_ms);
         why_not_wayland = compositor.failure;
-    } else if (auto notifier = wayland::IdleNotifier::Open(std::move(compositor.connection), delay_ms,
-                                                          why_not_wayland)) {
+    } else if (auto notifier =
+                   wayland::IdleNotifier::Open(std::move(compositor.connection), delay_ms, why_not_wayland)) {
         return Chosen(std::move(notifier));
     }
     // GNOME: no idle protocol in any version, its IdleMonitor instead.

@@ -316,7 +316,14 @@ def case_signals_and_errors(env):
                            r"^zelvato: --window needs a size WIDTHxHEIGHT, not '0x0' \(each side 1 to 16384\)\n$"),
                           (["-root", "-fps=1"], r"^zelvato: unknown option '-fps=1'; usage: .*\n$"),
                           (["--window-id", "-1"], r"^zelvato: --window-id needs a window id .*, not '-1'\n$"),
-                          (["--seed", "x"], r"^zelvato: --seed needs a number from 0 to 4294967295, not 'x'\n$")):
+                          (["--seed", "x"], r"^zelvato: --seed needs a number from 0 to 4294967295, not 'x'\n$"),
+                          (["--idle", "0"], r"^zelvato: --idle needs a number of seconds from 1 to 86400, not '0'\n$"),
+                          (["--idle", "-3"], r"^zelvato: --idle needs a number of seconds .*, not '-3'\n$"),
+                          (["--idle", "1e9"], r"^zelvato: --idle needs a number of seconds .*, not '1e9'\n$"),
+                          (["--idle", "86401"], r"^zelvato: --idle needs a number of seconds .*, not '86401'\n$"),
+                          (["--idle", "5", "--root"], r"^zelvato: --idle and --root cannot be combined.*\n$"),
+                          (["--window-id", "7", "--idle", "5"], r"^zelvato: --window-id and --idle cannot be .*\n$"),
+                          (["--window", "--idle", "5"], r"^zelvato: --window and --idle cannot be combined.*\n$")):
         run = Run(env, args, name="usage")
         rc = run.wait(10)
         check(rc == 2, "%s: exit code %s, not 2" % (args, rc))

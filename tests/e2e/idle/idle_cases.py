@@ -150,5 +150,16 @@ def case_kwin(env):
     check(keyboard.alive() and kwin.proc.poll() is None, "the nested KWin or its keyboard went")
 
 
+def case_no_idle_source(env):
+    """weston offers no idle protocol, and no GNOME answers on a session
+    bus: --idle says in one line what it looked for, and ends with 1."""
+    env.start(kind="weston")
+    run = env.run("--idle", 2, extra_env={"DISPLAY": None, "DBUS_SESSION_BUS_ADDRESS": None})
+    check(run.wait(15) == 1, "--idle without an idle source did not end with 1")
+    lines = zelvato_lines(run)
+    check(len(lines) == 1 and lines[0].startswith("zelvato: --idle has no idle source: ") and
+          "ext-idle-notify-v1" in lines[0] and "IdleMonitor" in lines[0], "lines: %s" % lines)
+
+
 if __name__ == "__main__":
     run_main(globals(), Env, ["zelvato", "lab", "pointer", "build"], NO_SERVER)

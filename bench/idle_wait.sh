@@ -20,15 +20,8 @@ source scripts/lib/deps.sh
 zelvato_require sway swayidle wtype
 [[ -x $zelvato ]] || { echo "no zelvato at $zelvato: build it first (cmake --build --preset linux)" >&2; exit 1; }
 
-user=$(/usr/bin/python3 -c 'import sys; sys.path.insert(0, "tests/e2e"); import e2e_common; print(e2e_common.test_user() or "")')
-as_user=()
-[[ -z $user ]] || as_user=(setpriv --reuid="$(id -u "$user")" --regid="$(id -g "$user")" --clear-groups)
-
-scratch=$(mktemp -d /tmp/zelvato-bench-XXXXXX)
-chmod 755 "$scratch"
-runtime=$scratch/runtime
-mkdir -m 700 "$runtime"
-[[ -z $user ]] || chown "$user" "$runtime"
+# shellcheck source=wayland_user.sh
+source bench/wayland_user.sh
 printf 'output HEADLESS-1 mode 1920x1080 position 0 0\nxwayland disable\n' >"$scratch/config"
 
 session=(env -i PATH=/usr/bin:/bin LC_ALL=C.UTF-8 HOME="$scratch" XDG_RUNTIME_DIR="$runtime")

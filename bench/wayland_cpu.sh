@@ -24,16 +24,8 @@ source scripts/lib/deps.sh
 zelvato_require sway xwayland grim xscreensaver-data-extra
 [[ -x $zelvato ]] || { echo "no zelvato at $zelvato: build it first (cmake --build --preset linux)" >&2; exit 1; }
 
-# The user: the end-to-end tests' own as root, else the caller.
-user=$(/usr/bin/python3 -c 'import sys; sys.path.insert(0, "tests/e2e"); import e2e_common; print(e2e_common.test_user() or "")')
-as_user=()
-[[ -z $user ]] || as_user=(setpriv --reuid="$(id -u "$user")" --regid="$(id -g "$user")" --clear-groups)
-
-scratch=$(mktemp -d /tmp/zelvato-bench-XXXXXX)
-chmod 755 "$scratch"
-runtime=$scratch/runtime
-mkdir -m 700 "$runtime"
-[[ -z $user ]] || chown "$user" "$runtime"
+# shellcheck source=wayland_user.sh
+source bench/wayland_user.sh
 cat >"$scratch/config" <<EOF
 output HEADLESS-1 mode $size position 0 0
 xwayland force

@@ -10,6 +10,7 @@
 #   share/zelvato/ZelvatoData/              the pictures, found relative to the program
 #   share/xscreensaver/config/zelvato.xml   the entry of XScreenSaver's settings
 #   share/applications/zelvato.desktop      the window mode in the desktop's menus
+#   lib/systemd/user/zelvato.service        the idle watcher, for the user to enable
 #   share/icons/hicolor/*/apps/zelvato.png  its icon
 #   share/man/man6/zelvato.6.gz             the manual page
 #   share/doc/zelvato/                      copyright and changelog.gz
@@ -33,6 +34,16 @@ install(FILES ${ZELVATO_DATA_SOURCES} DESTINATION share/zelvato/${ZELVATO_DATA_F
         PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 install(FILES ${program_dir}/zelvato.xml DESTINATION share/xscreensaver/config)
 install(FILES ${program_dir}/zelvato.desktop DESTINATION share/applications)
+# The user unit names the program by its installed path, which only the
+# install knows (the package's is /usr/bin/zelvato).
+install(CODE "set(unit_in \"${program_dir}/zelvato.service.in\")")
+install(CODE [[
+  set(ZELVATO_BIN "${CMAKE_INSTALL_PREFIX}/bin/zelvato")
+  set(unit "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/lib/systemd/user/zelvato.service")
+  configure_file("${unit_in}" "${unit}" @ONLY)
+  file(CHMOD "${unit}" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+  message(STATUS "Installing: ${unit}")
+]])
 install(FILES ${ZELVATO_ICON_DIR}/zelvato-48.png DESTINATION share/icons/hicolor/48x48/apps RENAME zelvato.png)
 install(FILES ${ZELVATO_ICON_DIR}/zelvato-256.png DESTINATION share/icons/hicolor/256x256/apps RENAME zelvato.png)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION share/doc/zelvato RENAME copyright)
@@ -66,8 +77,9 @@ set(CPACK_PACKAGE_DESCRIPTION "A cut-away building with a basement and five floo
 elevator: passengers arrive, queue, ride and vanish, and a photograph behind
 the building changes every minute. Runs as an XScreenSaver display mode, in a
 window of its own, as a stand-alone full-screen screen saver, or as a live
-wallpaper, natively on Wayland compositors (with swayidle or hypridle) and on
-X11.")
+wallpaper, natively on Wayland compositors and on X11; its own idle
+watcher (zelvato --idle, a systemd user unit) starts it on GNOME, KDE,
+sway and X11 alike.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION x11)
@@ -103,6 +115,7 @@ if(NOT CMAKE_CXX_FLAGS MATCHES "sanitize")
             ${CMAKE_CPACK_COMMAND} ${CMAKE_BINARY_DIR}/CPackConfig.cmake ${CMAKE_BINARY_DIR}/cpack.log
             ${PROJECT_SOURCE_DIR}/scripts/lib/source-date-epoch.sh
     DEPENDS zelvato zelvato-man ${ZELVATO_DATA_SOURCES} ${program_dir}/zelvato.xml ${program_dir}/zelvato.desktop
+            ${program_dir}/zelvato.service.in
             ${ZELVATO_ICON_DIR}/zelvato-48.png ${ZELVATO_ICON_DIR}/zelvato-256.png ${PROJECT_SOURCE_DIR}/LICENSE
             ${CMAKE_BINARY_DIR}/doc/changelog.gz
             ${PROJECT_SOURCE_DIR}/cmake/LinuxPackage.cmake ${PROJECT_SOURCE_DIR}/cmake/DebStage.cmake

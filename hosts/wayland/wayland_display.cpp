@@ -9,6 +9,8 @@
 
 #include "hosts/wayland/connect_failure.h"
 #include "hosts/wayland/layer_shell.h"
+#include "hosts/wayland/protocols/ext-idle-notify-client.h"
+#include "hosts/wayland/protocols/kde-idle-client.h"
 #include "hosts/wayland/protocols/xdg-decoration-client.h"
 #include "hosts/wayland/protocols/xdg-output-client.h"
 #include "hosts/wayland/protocols/xdg-shell-client.h"
@@ -28,6 +30,7 @@ constexpr std::uint32_t kWmBaseVersion = 2;
 constexpr std::uint32_t kXdgOutputVersion = 3;   // names; done through wl_output
 constexpr std::uint32_t kLayerShellVersion = 4;  // the newest Debian 12 knows; all of it is understood
 constexpr std::uint32_t kDecorationVersion = 1;
+constexpr std::uint32_t kIdleVersion = 1;  // ext-idle-notify and KDE's idle alike
 
 template <typename T>
 T* Bind(wl_registry* registry, std::uint32_t name, const wl_interface* interface, std::uint32_t offered,
@@ -82,6 +85,9 @@ ConnectionAttempt<WaylandDisplay> WaylandDisplay::Connect() {
 WaylandDisplay::WaylandDisplay(wl_display* display) : display_(display) {}
 
 WaylandDisplay::~WaylandDisplay() {
+    if (idle_notifier_ != nullptr) ext_idle_notifier_v1_destroy(idle_notifier_);
+    // KDE's idle global has no destroy request: the proxy alone goes.
+    if (kde_idle_ != nullptr) org_kde_kwin_idle_destroy(kde_idle_);
     if (decoration_manager_ != nullptr) zxdg_decoration_manager_v1_destroy(decoration_manager_);
     if (layer_shell_ != nullptr) {
         ReleaseAsVersionAllows(layer_shell_, ZWLR_LAYER_SHELL_V1_DESTROY_SINCE_VERSION, zwlr_layer_shell_v1_destroy);
@@ -116,6 +122,11 @@ void WaylandDisplay::Global(std::uint32_t name, const char* interface, std::uint
     } else if (which == zwlr_layer_shell_v1_interface.name) {
         layer_shell_ =
             Bind<zwlr_layer_shell_v1>(registry_, name, &zwlr_layer_shell_v1_interface, version, kLayerShellVersion);
+    } else if (which == ext_idle_notifier_v1_interface.name) {
+        idle_notifier_ =
+            Bind<ext_idle_notifier_v1>(registry_, name, &ext_idle_notifier_v1_interface, version, kIdleVersion);
+    } else if (which == org_kde_kwin_idle_interface.name) {
+        kde_idle_ = Bind<org_kde_kwin_idle>(registry_, name, &org_kde_kwin_idle_interface, version, kIdleVersion);
     } else if (which == zxdg_decoration_manager_v1_interface.name) {
         decoration_manager_ = Bind<zxdg_decoration_manager_v1>(registry_, name, &zxdg_decoration_manager_v1_interface,
                                                                version, kDecorationVersion);

@@ -1,6 +1,7 @@
 // The connection to a Wayland compositor and the globals a client of
 // Zelvato's binds: the compositor, wl_shm, the seat, xdg-shell, xdg-output
-// and, where the compositor offers them, wlr-layer-shell and xdg-decoration.
+// and, where the compositor offers them, wlr-layer-shell, xdg-decoration and
+// an idle protocol (ext-idle-notify, KDE's idle).
 // Each is bound at the lower of the compositor's version and the one this
 // client is written for (all met by Debian 12's sway). A protocol error or a lost connection
 // becomes a WaylandFailure with the line to tell.
@@ -17,6 +18,8 @@
 #include "hosts/posix/connection_attempt.h"
 #include "hosts/wayland/outputs.h"
 
+struct ext_idle_notifier_v1;
+struct org_kde_kwin_idle;
 struct wl_compositor;
 struct wl_display;
 struct wl_registry;
@@ -55,6 +58,9 @@ public:
     zwlr_layer_shell_v1* LayerShell() const { return layer_shell_; }
     // Null where the compositor draws no window frames (GNOME).
     zxdg_decoration_manager_v1* DecorationManager() const { return decoration_manager_; }
+    // The idle protocols (idle_notifier.h): null where not offered.
+    ext_idle_notifier_v1* IdleNotifier() const { return idle_notifier_; }
+    org_kde_kwin_idle* KdeIdle() const { return kde_idle_; }
     // The seat, bound now for its user (hosts/wayland/seat.h), who listens
     // to it from its first event on (its capabilities come once, at once);
     // null without one.
@@ -97,6 +103,8 @@ private:
     xdg_wm_base* wm_base_ = nullptr;
     zwlr_layer_shell_v1* layer_shell_ = nullptr;
     zxdg_decoration_manager_v1* decoration_manager_ = nullptr;
+    ext_idle_notifier_v1* idle_notifier_ = nullptr;
+    org_kde_kwin_idle* kde_idle_ = nullptr;
     std::unique_ptr<Outputs> outputs_ = std::make_unique<Outputs>();
 };
 

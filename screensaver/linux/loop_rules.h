@@ -8,8 +8,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <vector>
 
+#include "hosts/posix/pollable.h"
 #include "hosts/posix/signal_watch.h"
 #include "screensaver/linux/input_rules.h"
 
@@ -44,9 +47,25 @@ struct Woken {
     int error = 0;
 };
 
+// What else a run listens to while its scenes show: `zelvato --idle`'s idle
+// source and buses, which can end a scene that input did not (the user back
+// on another seat, the session locked). Their descriptors are polled beside
+// the display's; the run ends, cleanly, once ended() is true. A run that
+// ends on a signal sets `signalled`, so the idle loop around it ends too.
+struct RunWatch {
+    std::vector<posix::Pollable*> pollables;
+    std::function<bool()> ended;
+    bool signalled = false;
+
+    bool Ended() const { return ended && ended(); }
+};
+
 // Waits until the connection has one of `events`, a watched signal comes
-// (taken), or `timeout_ms` passes.
-Woken WaitFor(int connection_fd, short events, posix::SignalWatch& signals, int timeout_ms);
+// (taken), or `timeout_ms` passes; with a watch, also until one of its
+// descriptors is ready or its deadline comes, and then lets each of them
+// process what came (a signal taken is noted in the watch).
+Woken WaitFor(int connection_fd, short events, posix::SignalWatch& signals, int timeout_ms,
+              RunWatch* watch = nullptr);
 
 // What a key does in a run.
 enum class KeyAction {

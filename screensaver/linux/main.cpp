@@ -2,11 +2,15 @@
 // window of its own (the default), over every monitor as a stand-alone
 // screen saver (--fullscreen), behind every window (--background), on the
 // root window or XScreenSaver's window (--root, as XScreenSaver runs its
-// hacks) or in a window someone else made (--window-id); natively on a
-// Wayland compositor (wayland/) or on an X server (x11/). See HelpText() in
-// options.cpp and the man page zelvato.6.
+// hacks) or in a window someone else made (--window-id), or as its own idle
+// watcher that shows the full-screen scene when the user is idle (--idle,
+// idle/); natively on a Wayland compositor (wayland/) or on an X server
+// (x11/). See HelpText() in options.cpp and the man page zelvato.6.
+#include <malloc.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <iostream>
 #include <string>
 #include <system_error>
@@ -16,7 +20,11 @@
 #include "hosts/posix/monotonic_clock.h"
 #include "hosts/wayland/wayland_display.h"
 #include "hosts/x11/x_connection.h"
+#include "hosts/posix/run_lock.h"
 #include "screensaver/linux/data_folder.h"
+#include "screensaver/linux/idle/bus_idle.h"
+#include "screensaver/linux/idle/idle_run.h"
+#include "screensaver/linux/idle/idle_sources.h"
 #include "screensaver/linux/options.h"
 #include "screensaver/linux/program_setup.h"
 #include "screensaver/linux/wayland/wayland_run.h"
@@ -51,17 +59,11 @@ bool IsFolder(const std::string& path) {
 // reports, which go through StderrReporter.
 void Tell(const std::string& line) { std::cerr << "zelvato: " << line << '\n'; }
 
-int Run(const Options& options, const std::string& data_folder) {
-    FreeTypeFonts fonts;
-    StdFileReader files;
-    StderrReporter reporter("zelvato");
-    // Shared by every scene of the run (a monitor each, a new one per size).
-    ToldFailures told;
-    const posix::SystemClock clock;
-    const ProgramSetup setup{options, fonts, files, reporter, told, clock, data_folder};
+bool WaylandSession() { return IsWaylandSession(std::getenv("WAYLAND_DISPLAY"), std::getenv("WAYLAND_SOCKET")); }
 
-    const std::vector<Backend> backends =
-        BackendsToTry(options, IsWaylandSession(std::getenv("WAYLAND_DISPLAY"), std::getenv("WAYLAND_SOCKET")));
+// Shows the scenes on the first display system that serves.
+int RunScenes(const ProgramSetup& setup) {
+    const std::vector<Backend> backends = BackendsToTry(setup.options, WaylandSession());
     // Why each display system tried did not serve, in the order tried. They
     // are told only when none serves: a run that falls back from Wayland to
     // X11 (XWayland) is sound and says nothing.
@@ -79,6 +81,76 @@ int Run(const Options& options, const std::string& data_folder) {
     }
     for (const std::string& cause : causes) Tell(cause);
     return 1;
+}
+
+// The lock that keeps a second `zelvato --idle` of the user's from showing
+// scenes on the same display: one file per display in the runtime folder.
+// Without that folder there is nothing to share a lock through, and the
+// run goes on.
+std::optional<posix::RunLock> TakeIdleLock(bool& held_elsewhere) {
+    held_elsewhere = false;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime == nullptr || *runtime == '\0') return std::nullopt;
+    const char* display = std::getenv(WaylandSession() ? "WAYLAND_DISPLAY" : "DISPLAY");
+    std::string name = display != nullptr ? display : "";
+    for (char& c : name) {
+        if (c == '/') c = '_';
+    }
+    auto lock = posix::RunLock::Take(std::string(runtime) + "/zelvato-idle-" + name + ".lock");
+    held_elsewhere = !lock;
+    return lock;
+}
+
+// Waits for the user to be idle and shows the scenes then. Between scenes
+// the program holds no scene, picture, font or buffer: each scene makes its
+// own and gives them back, and the memory freed goes back to the system.
+int RunIdleWatcher(const Options& options, const std::string& data_folder) {
+    bool held_elsewhere = false;
+    const auto lock = TakeIdleLock(held_elsewhere);
+    if (held_elsewhere) {
+        Tell("zelvato --idle runs for this display already");
+        return 1;
+    }
+    // A missing font is told now, not at the first scene.
+    FreeTypeFonts{};
+    const auto delay_ms = static_cast<std::uint32_t>(*options.idle_seconds) * 1000u;
+    ChosenSource chosen = OpenIdleSource(options, delay_ms, WaylandSession());
+    if (!chosen.source) {
+        Tell(chosen.failure);
+        return 1;
+    }
+    if (options.verbose) Tell("the idle source: " + chosen.source->Name());
+    const std::unique_ptr<GiveWay> give_way = OpenBusGiveWay(Tell);
+    StdFileReader files;
+    StderrReporter reporter("zelvato");
+    // A picture that cannot be read is told at the first scene only.
+    ToldFailures told;
+    const posix::SystemClock clock;
+    IdleRunSetup idle{*options.idle_seconds, *chosen.source, *give_way,
+                      [&](RunWatch& watch) {
+                          int code = 0;
+                          {
+                              FreeTypeFonts fonts;
+                              ProgramSetup scene{options, fonts, files, reporter, told, clock, data_folder, &watch};
+                              code = RunScenes(scene);
+                          }
+                          malloc_trim(0);
+                          return code;
+                      },
+                      {}};
+    if (options.verbose) idle.verbose = Tell;
+    return RunIdle(idle);
+}
+
+int Run(const Options& options, const std::string& data_folder) {
+    if (options.idle_seconds) return RunIdleWatcher(options, data_folder);
+    FreeTypeFonts fonts;
+    StdFileReader files;
+    StderrReporter reporter("zelvato");
+    // Shared by every scene of the run (a monitor each, a new one per size).
+    ToldFailures told;
+    const posix::SystemClock clock;
+    return RunScenes(ProgramSetup{options, fonts, files, reporter, told, clock, data_folder});
 }
 }  // namespace
 

@@ -75,6 +75,17 @@ private:
         } else if (name == "fullscreen") {
             NoValue(arg, inline_value);
             SetMode(DrawMode::FullScreen, arg);
+        } else if (name == "idle") {
+            const std::string value = Value(arg, inline_value);
+            // The scene it shows is the full-screen one; it cannot be had
+            // in a window or on XScreenSaver's.
+            SetMode(DrawMode::FullScreen, arg);
+            const auto seconds = ParseDecimal(value, 1, kMaxIdleSeconds);
+            if (!seconds) throw Bad(arg, value, "a number of seconds from 1 to 86400");
+            options_.idle_seconds = static_cast<int>(*seconds);
+        } else if (name == "verbose") {
+            NoValue(arg, inline_value);
+            options_.verbose = true;
         } else if (name == "background") {
             NoValue(arg, inline_value);
             SetMode(DrawMode::Background, arg);
@@ -214,8 +225,8 @@ std::optional<std::string> VisualWarning(const Options& options) {
 }
 
 std::string UsageLine() {
-    return "zelvato [--window [WxH] | --fullscreen | --background | --root | --window-id ID] [--x11 | --wayland] "
-           "[--data DIR] [--seed N] [--fps] [--help] [--version]";
+    return "zelvato [--window [WxH] | --fullscreen | --idle SECONDS | --background | --root | --window-id ID] "
+           "[--x11 | --wayland] [--data DIR] [--seed N] [--fps] [--verbose] [--help] [--version]";
 }
 
 std::string HelpText() {
@@ -226,6 +237,10 @@ std::string HelpText() {
            "  --window [WxH]    in a window of its own (the default; q or Escape ends it)\n"
            "  --fullscreen      a scene on each monitor until a key, or a click or the mouse\n"
            "                    moving over the photograph or the building, not the car\n"
+           "  --idle SECONDS    wait until the user has been idle for SECONDS (1 to 86400),\n"
+           "                    show the --fullscreen scene until input, and wait again;\n"
+           "                    no scene while a video or another application asks the\n"
+           "                    desktop not to idle, the session is locked or asleep\n"
            "  --background      a scene on each monitor behind every window, input ignored\n"
            "                    (Wayland: a live wallpaper; X11: the root window)\n"
            "  --root            on the root window, or the window named by XSCREENSAVER_WINDOW\n"
@@ -243,6 +258,8 @@ std::string HelpText() {
            "  --install, --noinstall, --mono\n"
            "                    taken as every XScreenSaver display mode takes them; no\n"
            "                    effect here\n"
+           "  --verbose         --idle: say what tells it the user is idle, and why a scene\n"
+           "                    did not start or ended\n"
            "  --help, --version\n"
            "\n"
            "Each option may also be written with one dash (-root, -window-id).\n"

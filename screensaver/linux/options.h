@@ -40,6 +40,8 @@ struct Options {
     bool show_frame_rate = false;           // -fps (-no-fps: false again)
     std::optional<std::string> visual;      // -visual NAME, as written
     std::optional<Backend> backend;         // --x11 or --wayland: that one only
+    std::optional<int> idle_seconds;        // --idle: the full-screen scene after this idle time
+    bool verbose = false;                   // --verbose
     bool help = false;
     bool version = false;
 };
@@ -49,6 +51,9 @@ class UsageError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// The longest idle time --idle takes: a day.
+inline constexpr int kMaxIdleSeconds = 86400;
 
 // The size of a window made by --window without a size.
 inline constexpr WindowSize kDefaultWindowSize{1024, 768};

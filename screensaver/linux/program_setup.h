@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "screensaver/linux/loop_rules.h"
 #include "screensaver/linux/options.h"
 #include "screensaver/scene_run.h"
 #include "screensaver/told_failures.h"
@@ -21,6 +22,9 @@ struct ProgramSetup {
     ToldFailures& told;  // one per process: each file told once, whatever the scenes
     const Clock& clock;
     std::string data_folder;
+    // What else the run listens to while its scenes show (--idle); none by
+    // default.
+    RunWatch* watch = nullptr;
 
     // The setup of one scene drawn at `pixels_per_inch` with `desktop`
     // around it.

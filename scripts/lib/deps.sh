@@ -12,7 +12,7 @@ zelvato_build_packages=(
     fonts-ipafont-gothic fonts-dejavu-core
     python3 python3-pil python3-numpy
     libx11-dev libxext-dev libxrandr-dev libxtst-dev libxfixes-dev
-    libwayland-dev libwayland-bin wayland-protocols libxkbcommon-dev
+    libwayland-dev libwayland-bin wayland-protocols plasma-wayland-protocols libxkbcommon-dev
     libdecor-0-dev libsystemd-dev
     x11-utils dpkg-dev fakeroot
 )
@@ -29,6 +29,8 @@ zelvato_native_packages=(
     # (the program opens libdecor at run time; its plugin draws).
     sway swayidle xwayland weston grim wtype
     mutter kwin-wayland dbus libdecor-0-plugin-1-cairo imagemagick
+    # systemd-analyze checks the package's user unit.
+    systemd
     # The idle watcher's D-Bus tests: buses of their own, and fake desktop
     # services (logind, IdleMonitor, KDE's policy agent) in Python.
     dbus-daemon python3-dbus python3-gi

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <array>
 #include <cstdint>
 #include <optional>
 
+#include "hosts/posix/monotonic_clock.h"
 #include "screensaver/linux/loop_rules.h"
 
 namespace zelvato::program {
@@ -106,6 +108,61 @@ TEST(LoopWait, WokenByTheConnectionByAnEndingSignalOrTheDeadline) {
     EXPECT_EQ(woken.error, 0);
     close(pipe_fds[0]);
     close(pipe_fds[1]);
+}
+
+// What a watch adds to a wait: its descriptors wake it, its deadline
+// shortens it, each of its sources processes after every wake, and a signal
+// that ends the run is noted in it.
+class PipeSource final : public posix::Pollable {
+public:
+    explicit PipeSource(int fd) : fd_(fd) {}
+    int Fd() const override { return fd_; }
+    short Events() const override { return POLLIN; }
+    std::optional<std::int64_t> Deadline() const override { return deadline; }
+    void Process() override {
+        ++processed;
+        char byte;
+        while (read(fd_, &byte, 1) == 1) ++bytes;
+    }
+    std::optional<std::int64_t> deadline;
+    int processed = 0;
+    int bytes = 0;
+
+private:
+    int fd_;
+};
+
+TEST(LoopWait, AWatchsSourcesWakeTheWaitAndProcessWhatCame) {
+    posix::SignalWatch signals({SIGTERM});
+    int fds[2];
+    ASSERT_EQ(pipe2(fds, O_NONBLOCK), 0);
+    PipeSource source(fds[0]);
+    RunWatch watch{{&source}, [&] { return source.bytes >= 2; }};
+
+    // Its descriptor wakes a wait that would have slept for a minute.
+    ASSERT_EQ(write(fds[1], "x", 1), 1);
+    Woken woken = WaitFor(-1, 0, signals, 60'000, &watch);
+    EXPECT_EQ(woken.error, 0);
+    EXPECT_EQ(source.processed, 1);
+    EXPECT_EQ(source.bytes, 1);
+    EXPECT_FALSE(watch.Ended());
+
+    // Its deadline, already past, makes the wait return at once.
+    source.deadline = posix::MonotonicMillis() - 5;
+    WaitFor(-1, 0, signals, 60'000, &watch);
+    EXPECT_EQ(source.processed, 2);
+    source.deadline.reset();
+
+    ASSERT_EQ(write(fds[1], "y", 1), 1);
+    WaitFor(-1, 0, signals, 60'000, &watch);
+    EXPECT_TRUE(watch.Ended()) << "the watch's own test ends the run";
+
+    ASSERT_EQ(raise(SIGTERM), 0);
+    woken = WaitFor(-1, 0, signals, 60'000, &watch);
+    EXPECT_TRUE(woken.end_signal);
+    EXPECT_TRUE(watch.signalled);
+    close(fds[0]);
+    close(fds[1]);
 }
 
 }  // namespace

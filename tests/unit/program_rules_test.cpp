@@ -96,6 +96,30 @@ TEST(ProgramOptions, AcceptedCommandLines) {
     }
 }
 
+// --idle is the full-screen scene, shown when the user has been idle.
+TEST(ProgramOptions, IdleTakesSecondsAndShowsTheFullScreenScene) {
+    struct Case {
+        std::vector<std::string> args;
+        int seconds;
+        bool verbose;
+    };
+    const Case cases[] = {
+        {{"--idle", "300"}, 300, false},
+        {{"--idle=1", "--verbose"}, 1, true},
+        {{"-idle", "86400", "--seed", "3"}, 86400, false},
+        {{"--fullscreen", "--idle", "2"}, 2, false},
+        {{"--idle", "2", "--wayland", "-verbose"}, 2, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.front() + " " + c.args[1]);
+        const Options o = ParseOptions(c.args);
+        EXPECT_EQ(o.mode, DrawMode::FullScreen);
+        EXPECT_EQ(o.idle_seconds, c.seconds);
+        EXPECT_EQ(o.verbose, c.verbose);
+    }
+    EXPECT_FALSE(ParseOptions({"--fullscreen"}).idle_seconds);
+}
+
 TEST(ProgramOptions, RefusedCommandLinesNameTheArgument) {
     const struct {
         std::vector<std::string> args;
@@ -142,6 +166,18 @@ TEST(ProgramOptions, RefusedCommandLinesNameTheArgument) {
         {{"-window-id", "7", "--wayland"}, "--wayland and -window-id cannot be combined"},
         {{"--wayland=1"}, "--wayland takes no value"},
         {{"--h"}, "unknown option '--h'"},
+        {{"--idle"}, "--idle needs a value"},
+        {{"--idle", "0"}, "--idle needs a number of seconds from 1 to 86400, not '0'"},
+        {{"--idle", "-5"}, "--idle needs a number of seconds from 1 to 86400, not '-5'"},
+        {{"--idle", "86401"}, "--idle needs a number of seconds"},
+        {{"--idle", "99999999999999999999"}, "--idle needs a number of seconds"},
+        {{"--idle", "five"}, "--idle needs a number of seconds"},
+        {{"--idle=2s"}, "--idle needs a number of seconds"},
+        {{"--idle", "5", "--root"}, "--idle and --root cannot be combined"},
+        {{"--window-id", "7", "--idle", "5"}, "--window-id and --idle cannot be combined"},
+        {{"--window", "--idle", "5"}, "--window and --idle cannot be combined"},
+        {{"--idle", "5", "--background"}, "--idle and --background cannot be combined"},
+        {{"--verbose=1"}, "--verbose takes no value"},
         // Control characters are shown, so the message stays one line.
         {{"Xft.dpi:\t120\n"}, "unknown option 'Xft.dpi:\\x09120\\x0a'; usage: "},
         {{"--seed", "1\n2"}, "--seed needs a number from 0 to 4294967295, not '1\\x0a2'"},

@@ -1,31 +1,9 @@
-// What tells `zelvato --idle` that the user has left the machine and come
-// back: the compositor's idle protocol, GNOME's IdleMonitor over D-Bus or
-// the X server's idle time. Each is armed with the delay once and then
-// reports edges: idle after the delay with no input, active at the next
-// input (wherever it went: another seat, a remote desktop, the scene).
+// The idle sources are the hosts' (hosts/posix/idle_source.h); the program
+// names them as its own.
 #pragma once
 
-#include <functional>
-#include <string>
-#include <vector>
-
-#include "hosts/posix/pollable.h"
+#include "hosts/posix/idle_source.h"
 
 namespace zelvato::program {
-
-class IdleSource {
-public:
-    virtual ~IdleSource() = default;
-    // Its name, for the one line --verbose tells ("ext-idle-notify-v1").
-    virtual std::string Name() const = 0;
-    // Called by the source from its own Process() (or its display's
-    // dispatch) at each edge: true when the user has been idle for the delay,
-    // false at the first input after that.
-    std::function<void(bool idle)> on_change;
-    // What the loop must poll for the source to hear its events, beside the
-    // display connection (none for a Wayland protocol or X11's: their events
-    // come on the display connection).
-    virtual std::vector<posix::Pollable*> Pollables() { return {}; }
-};
-
+using posix::IdleSource;
 }  // namespace zelvato::program

@@ -187,7 +187,7 @@ int WaylandRun::Run() {
         MakeWindow();
     }
     while (true) {
-        if (ended_) break;
+        if (ended_ || (setup_.watch != nullptr && setup_.watch->Ended())) break;
         std::erase_if(surfaces_, [](const auto& s) { return s->Closed(); });
         // A window closed by the compositor ends the run; a screen saver
         // whose outputs all went waits for one to come back.
@@ -213,7 +213,7 @@ std::optional<int> WaylandRun::Wait() {
     for (const auto& s : surfaces_) wake.At(s->NextDeadline());
     const short events = sent ? POLLIN : static_cast<short>(POLLIN | POLLOUT);
     const program::Woken woken =
-        program::WaitFor(display_.Fd(), events, signals_, wake.TimeoutFrom(posix::MonotonicMillis()));
+        program::WaitFor(display_.Fd(), events, signals_, wake.TimeoutFrom(posix::MonotonicMillis()), setup_.watch);
     display_.EndRead((woken.connection & (POLLIN | POLLHUP | POLLERR)) != 0);
     if (woken.error != 0) {
         throw WaylandFailure(std::string("waiting for the Wayland compositor failed: ") + std::strerror(woken.error));

@@ -49,7 +49,7 @@ int EventLoop::Run() {
         }
         readable_ = false;
         if (const auto failed = CheckErrors()) return *failed;
-        if (ended_) return 0;
+        if (ended_ || (setup_.watch != nullptr && setup_.watch->Ended())) return 0;
         const std::int64_t now = MonotonicMillis();
         if (settle_.Due(now)) Rebuild();
         if (power_.Available() && now >= next_power_poll_) {
@@ -80,7 +80,8 @@ std::optional<int> EventLoop::Wait() {
     wake.At(settle_.Deadline());
     if (power_.Available()) wake.At(next_power_poll_);
     const program::Woken woken =
-        program::WaitFor(ConnectionNumber(setup_.display), POLLIN, signals_, wake.TimeoutFrom(MonotonicMillis()));
+        program::WaitFor(ConnectionNumber(setup_.display), POLLIN, signals_, wake.TimeoutFrom(MonotonicMillis()),
+                         setup_.watch);
     if (woken.error != 0) {
         std::fprintf(stderr, "zelvato: waiting for the X server failed: %s\n", std::strerror(woken.error));
         return 1;

@@ -34,6 +34,7 @@ struct LoopSetup {
     // whole window is one.
     std::function<std::vector<Rect>(int width, int height)> parts;
     Surface surface;  // the window as it is at the start
+    program::RunWatch* watch = nullptr;  // what else ends the run (--idle)
 };
 
 class EventLoop {

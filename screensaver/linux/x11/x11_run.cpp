@@ -53,6 +53,7 @@ int RunX11(const XConnection& connection, const program::ProgramSetup& setup) {
     loop.own_window = target.own;
     loop.follows_root = full_screen;
     loop.input = program::InputRuleFor(options.mode);
+    loop.watch = setup.watch;
     if (full_screen) {
         // Each monitor its own scene, laid out for its size, as XScreenSaver
         // gives each its own display mode.

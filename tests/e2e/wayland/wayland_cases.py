@@ -221,13 +221,13 @@ def descendants(pid):
 
 
 def case_swayidle(env):
-    """The recipe `swayidle -w timeout N 'zelvato --fullscreen'`, with a
+    """The recipe `swayidle timeout N 'zelvato --fullscreen'`, with a
     timeout of one second: the session goes idle, the scene appears, a key
     ends it with 0 (the command line reports the exit status)."""
     session = env.start()
     before = Leftovers(env)
     command = "%s --fullscreen --seed 9; echo \"zelvato exit $?\" >&2" % env.program
-    idle = Process(env, ["swayidle", "-w", "timeout", "1", command], "swayidle", {"DISPLAY": None})
+    idle = Process(env, ["swayidle", "timeout", "1", command], "swayidle", {"DISPLAY": None})
     ended = []
 
     def stop_idle():

@@ -606,8 +606,9 @@ def case_deb_package(env):
     for path in ("usr/bin/zelvato", "usr/libexec/xscreensaver/zelvato", "usr/share/zelvato/ZelvatoData/tenbo0.jpg",
                  "usr/share/zelvato/ZelvatoData/Hito4.bmp", "usr/share/xscreensaver/config/zelvato.xml",
                  "usr/share/applications/zelvato.desktop", "usr/share/icons/hicolor/48x48/apps/zelvato.png",
-                 "usr/share/man/man6/zelvato.6.gz"):
+                 "usr/share/man/man6/zelvato.6.gz", "usr/lib/systemd/user/zelvato.service"):
         check(path in installed, "the package installs no %s" % path)
+    check_user_unit(env, root)
     check(os.readlink(os.path.join(root, "usr/bin/zelvato")) == "../libexec/xscreensaver/zelvato",
           "usr/bin/zelvato is not the relative link to the program")
     xml = open(os.path.join(root, "usr/share/xscreensaver/config/zelvato.xml"), encoding="latin-1").read()
@@ -728,6 +729,107 @@ def case_xscreensaver(env):
     check("zelvato" in text and "forked" in text, "XScreenSaver's log does not show it running zelvato")
     zelvato_lines = [line for line in text.splitlines() if line.startswith("zelvato:")]
     check(zelvato_lines == [], "zelvato reported: %s" % zelvato_lines)
+
+
+def check_user_unit(env, root):
+    """The package's systemd user unit: it starts the installed program's
+    idle watcher with the session, and systemd-analyze finds nothing wrong
+    with it (run on a copy naming the program where the scratch root has
+    it: the machine has no /usr/bin/zelvato)."""
+    text = open(os.path.join(root, "usr/lib/systemd/user/zelvato.service")).read()
+    for line in ("ExecStart=/usr/bin/zelvato --idle 300", "WantedBy=graphical-session.target",
+                 "PartOf=graphical-session.target"):
+        check(line in text.splitlines(), "the user unit has no line %r" % line)
+    folder = tempfile.mkdtemp(prefix="zelvato-unit-")
+    env.cleanups.append(lambda: shutil.rmtree(folder, ignore_errors=True))
+    os.chmod(folder, 0o700)
+    unit = os.path.join(folder, "zelvato.service")
+    with open(unit, "w") as f:
+        f.write(text.replace("/usr/bin/zelvato", os.path.join(root, "usr/bin/zelvato")))
+    result = subprocess.run(["systemd-analyze", "--user", "verify", "--man=no", unit], stdout=subprocess.PIPE,
+                            stderr=subprocess.STDOUT, text=True, timeout=60,
+                            env=dict(os.environ, XDG_RUNTIME_DIR=folder))
+    check(result.returncode == 0 and result.stdout.strip() == "",
+          "systemd-analyze verify: %d %r" % (result.returncode, result.stdout))
+
+
+def idle_run(env, *args, name=None):
+    """zelvato --idle ARGS on the case's X server alone (no Wayland), with a
+    runtime folder of the case's own for its lock."""
+    runtime = tempfile.mkdtemp(prefix="zelvato-idle-run-")
+    env.cleanups.append(lambda: shutil.rmtree(runtime, ignore_errors=True))
+    run = Run(env, ["--idle", *args], {"WAYLAND_DISPLAY": None, "WAYLAND_SOCKET": None, "XDG_RUNTIME_DIR": runtime},
+              name=name)
+    run.runtime = runtime
+    return run
+
+
+def scene_windows(env):
+    return env.find_windows("Zelvato")
+
+
+def case_idle(env):
+    """zelvato --idle 2 on an X server with no other screen saver: it says
+    which idle source it uses (the server's IDLETIME), the full-screen scene
+    appears once the user has been idle for 2 s (its still parts equal
+    zelvato-lab's render), a key ends it and the process lives on; 2 s after
+    that input the scene is back, never two at once. A second --idle for the
+    same display refuses in one line. SIGTERM ends the watcher with 0."""
+    env.xdotool("mousemove", 5, 5)
+    run = idle_run(env, 2, "--seed", 7, "--verbose")
+    wait_for_still_parts(env, "idle-first", (0, 0), SCREEN, 7)
+    check(len(scene_windows(env)) == 1, "scene windows: %s" % scene_windows(env))
+    check("the idle source: the X server's IDLETIME counter (SYNC)" in run.stderr(),
+          "no idle source named: %r" % run.stderr())
+    env.xdotool("key", "a")
+    keyed = time.time()
+    wait_until("the scene ending on the key", 2, lambda: scene_windows(env) == [], step=0.05)
+    check(run.alive(), "the watcher ended with its scene")
+    wait_until("the scene back after 2 s more", 10, lambda: scene_windows(env) != [], step=0.1)
+    back = time.time() - keyed
+    log("the scene came back %.2f s after the key" % back)
+    check(back >= 1.9, "the scene came back %.2f s after the key, before the idle time" % back)
+    wait_for_still_parts(env, "idle-again", (0, 0), SCREEN, 7)
+    check(len(scene_windows(env)) == 1, "scene windows: %s" % scene_windows(env))
+
+    second = Run(env, ["--idle", "2"], {"WAYLAND_DISPLAY": None, "XDG_RUNTIME_DIR": run.runtime}, name="second")
+    check(second.wait(10) == 1, "a second --idle for the display did not refuse with 1")
+    check(second.stderr().splitlines() == ["zelvato: zelvato --idle runs for this display already"],
+          "the second's stderr: %r" % second.stderr())
+    check(len(scene_windows(env)) == 1, "scene windows: %s" % scene_windows(env))
+    run.proc.send_signal(signal.SIGTERM)
+    check(run.wait(5) == 0, "SIGTERM did not end the watcher with 0")
+    lines = [line for line in run.stderr().splitlines() if line.startswith("zelvato:")]
+    check(all(line.startswith(("zelvato: the ", "zelvato: no scene")) for line in lines), "stderr: %s" % lines)
+
+
+@needs(main_build_only=True, lock="zelvato_x11_install")
+def case_idle_beside_xscreensaver(env):
+    """With XScreenSaver running on the display, --idle refuses in one line
+    naming it, with exit code 1, and shows nothing."""
+    scratch = tempfile.mkdtemp(prefix="zelvato-xscreensaver-")
+    env.cleanups.append(lambda: shutil.rmtree(scratch, ignore_errors=True))
+    os.chmod(scratch, 0o755)
+    user = test_user()
+    home = os.path.join(scratch, "home")
+    os.makedirs(home)
+    with open(os.path.join(home, ".xscreensaver"), "w") as f:
+        f.write("mode:\tblank\nlock:\tFalse\nsplash:\tFalse\ntimeout:\t1:00:00\ndpmsEnabled:\tFalse\n")
+    if user:
+        subprocess.run(["chown", "-R", user, home], check=True)
+    log_file = open(os.path.join(env.work, "xscreensaver.log"), "wb")
+    daemon = subprocess.Popen(as_user(user, home, ["xscreensaver", "-no-splash"]), stdout=log_file,
+                              stderr=subprocess.STDOUT, start_new_session=True)
+    env.cleanups.append(lambda: stop_group(daemon))
+    wait_until("XScreenSaver answering", 30, lambda: subprocess.run(
+        as_user(user, home, ["xscreensaver-command", "-time"]), stdout=subprocess.DEVNULL,
+        stderr=subprocess.DEVNULL, timeout=30).returncode == 0, step=0.3)
+    run = idle_run(env, 1)
+    check(run.wait(10) == 1, "--idle beside XScreenSaver did not end with 1")
+    lines = run.stderr().splitlines()
+    check(len(lines) == 1 and lines[0].startswith("zelvato: XScreenSaver runs on this display already"),
+          "stderr: %r" % lines)
+    check(scene_windows(env) == [], "a scene showed: %s" % scene_windows(env))
 
 
 def check_frame_rate_corner(env, pixels, corner):

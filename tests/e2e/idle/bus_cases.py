@@ -9,6 +9,7 @@ Wayland suite runs its clients, and is watched from its protocol log
 gnome-shell or PipeWire."""
 
 import os
+import shutil
 import signal
 import subprocess
 import sys
@@ -43,7 +44,7 @@ class HeadlessMutter:
     is written by the client's shell into the runtime folder, so that the
     case can call the compositor's IdleMonitor on the same bus."""
 
-    def __init__(self, env, client, size=(1280, 720)):
+    def __init__(self, env, client, size=(1280, 720), extra_env=None):
         self.env = env
         self.runtime = scratch_folder(env, "zelvato-bus-run-", 0o700, env.user)
         home = scratch_folder(env, "zelvato-bus-home-", 0o700, env.user)
@@ -53,6 +54,7 @@ class HeadlessMutter:
         environment.update({"XDG_RUNTIME_DIR": self.runtime, "HOME": home, "WAYLAND_DEBUG": "client",
                             # ResetIdletime stands in for the user coming back.
                             "MUTTER_DEBUG_RESET_IDLETIME": "1"})
+        environment.update(extra_env or {})
         shell = 'echo "$DBUS_SESSION_BUS_ADDRESS" > "$1"; shift; exec "$@" 2> "$0"'
         command = ["dbus-run-session", "--", "mutter", "--headless", "--wayland", "--no-x11",
                    "--wayland-display=wayland-zelvato", "--virtual-monitor", "%dx%d" % size, "--",
@@ -76,13 +78,10 @@ class HeadlessMutter:
     def client_stderr(self):
         return self._read(self.client_log) or ""
 
-    def call(self, member):
-        """Calls IdleMonitor's `member` on the session's bus, as the user."""
+    def reset_idle_time(self):
+        """The user back: IdleMonitor's ResetIdletime on the session's bus."""
         service, path, interface = MONITOR
-        result = subprocess.run(["dbus-send", "--bus=" + self.address, "--print-reply", "--dest=" + service, path,
-                                 "%s.%s" % (interface, member)], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                                timeout=30, **self.env.user.popen_options())
-        check(result.returncode == 0, "%s failed: %s" % (member, result.stderr.decode()))
+        send(self.env, self.address, service, path, interface + ".ResetIdletime")
 
     def client_pid(self):
         """The client's process (the shell became it), a child of mutter."""
@@ -115,6 +114,60 @@ class HeadlessMutter:
             if running(pid):
                 os.kill(pid, signal.SIGKILL)
         self.proc.poll()
+        # Kept with the case's other logs: the runtime folder goes.
+        if os.path.exists(self.client_log):
+            shutil.copy(self.client_log, os.path.join(self.env.work, "client.stderr"))
+
+
+def send(env, address, destination, path, member, *args):
+    """Calls `member` (interface.member) with dbus-send's typed `args` on the
+    bus at `address`, as the user."""
+    result = subprocess.run(["dbus-send", "--bus=" + address, "--print-reply", "--dest=" + destination, path, member,
+                             *args], stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=30,
+                            **env.user.popen_options())
+    check(result.returncode == 0, "%s failed: %s" % (member, result.stderr.decode()))
+
+
+class FakeLogind:
+    """A bus of the case's own standing in for the system bus, with
+    fake_logind.py on it (logind cannot run on these machines): the
+    program's DBUS_SYSTEM_BUS_ADDRESS is `address`. The fake and the bus's
+    configuration are copied where the user reaches them."""
+
+    def __init__(self, env):
+        self.env = env
+        folder = scratch_folder(env, "zelvato-bus-fake-", 0o755)
+        for name in ("fake_bus.py", "fake_logind.py", "private_bus.conf"):
+            shutil.copy(os.path.join(here, name), folder)
+        self.procs = []
+        daemon = self._start(["dbus-daemon", "--config-file=" + os.path.join(folder, "private_bus.conf"),
+                              "--nofork", "--print-address=1"])
+        self.address = daemon.stdout.readline().decode().strip()
+        check(self.address, "the private bus said no address")
+        logind = self._start(["/usr/bin/python3", os.path.join(folder, "fake_logind.py"), "--address", self.address])
+        check(logind.stdout.readline().decode().strip() == "ready", "fake_logind.py did not start")
+        env.cleanups.append(self.stop)
+
+    def _start(self, command):
+        log("start " + " ".join(command))
+        proc = subprocess.Popen(command, stdout=subprocess.PIPE, env=self.env.base_environment(),
+                                **self.env.user.popen_options())
+        self.procs.append(proc)
+        return proc
+
+    def control(self, member, *args):
+        send(self.env, self.address, "org.freedesktop.login1", "/org/freedesktop/login1",
+             "org.zelvato.TestControl." + member, *args)
+
+    def stop(self):
+        for proc in reversed(self.procs):
+            if proc.poll() is None:
+                proc.terminate()
+                try:
+                    proc.wait(timeout=10)
+                except subprocess.TimeoutExpired:
+                    proc.kill()
+                    proc.wait()
 
 
 def case_mutter(env):
@@ -128,7 +181,7 @@ def case_mutter(env):
     wait_until("the scene's window", 15, lambda: toplevels(mutter.client_stderr()) == (1, 1), step=0.1)
     pid = mutter.client_pid()
     check(pid is not None, "the watcher is not running under mutter")
-    mutter.call("ResetIdletime")
+    mutter.reset_idle_time()
     back = time.time()
     wait_until("the scene ending on the user's return", 10,
                lambda: toplevels(mutter.client_stderr()) == (1, 0), step=0.05)
@@ -141,6 +194,38 @@ def case_mutter(env):
     os.kill(pid, signal.SIGTERM)
     wait_until("the watcher ending on SIGTERM", 10, lambda: not running(pid), step=0.1)
     check(toplevels(mutter.client_stderr()) == (2, 0), "scenes left: %s" % (toplevels(mutter.client_stderr()),))
+
+
+def case_give_way(env):
+    """What logind says, from a fake logind on a system bus of the case's
+    own, each once, on mutter: an idle inhibitor (systemd-inhibit
+    --what=idle) keeps the scene away, told with --verbose, and the scene
+    comes a delay after it goes; the session's Lock ends the scene; the
+    machine's PrepareForSleep(true) ends it. After each, the user's return
+    and a new idle time bring the scene back, the watcher living on."""
+    logind = FakeLogind(env)
+    logind.control("SetBlockInhibited", "string:idle")
+    mutter = HeadlessMutter(env, [env.program, "--idle", "1", "--seed", "3", "--verbose"],
+                            extra_env={"DBUS_SYSTEM_BUS_ADDRESS": logind.address})
+    wait_until("the inhibitor told", 30, lambda: "zelvato: no scene: an application asks the desktop not to idle "
+               "(logind)" in mutter.client_stderr(), step=0.1)
+    check(toplevels(mutter.client_stderr()) == (0, 0), "a scene showed while logind's inhibitor held")
+    logind.control("SetBlockInhibited", "string:")
+    wait_until("the scene once nothing inhibits", 15, lambda: toplevels(mutter.client_stderr()) == (1, 1), step=0.1)
+    pid = mutter.client_pid()
+    check(pid is not None, "the watcher is not running under mutter")
+
+    for name, end, after in (("lock", ("LockSession",), ("UnlockSession",)),
+                             ("sleep", ("Sleep", "boolean:true"), ("Sleep", "boolean:false"))):
+        made = toplevels(mutter.client_stderr())[0]
+        logind.control(*end)
+        wait_until("the scene ending on the %s" % name, 10,
+                   lambda: toplevels(mutter.client_stderr()) == (made, 0), step=0.05)
+        check(running(pid), "the watcher ended on the %s" % name)
+        logind.control(*after)
+        mutter.reset_idle_time()
+        wait_until("the scene after the %s" % name, 15,
+                   lambda: toplevels(mutter.client_stderr()) == (made + 1, 1), step=0.1)
 
 
 if __name__ == "__main__":

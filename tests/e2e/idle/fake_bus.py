@@ -46,6 +46,12 @@ class PropertiesObject(dbus.service.Object):
                                dbus.Array([], signature="s"))
 
 
+def silent_option(parser):
+    """--silent: a service that takes its name and never answers, as a hung
+    one would not."""
+    parser.add_argument("--silent", action="store_true", help="never answer a call")
+
+
 def serve(name, description, make_objects, add_arguments=None):
     """Runs the service `name`: make_objects(bus, options) creates its
     objects (kept alive for the run), add_arguments(parser) adds its own

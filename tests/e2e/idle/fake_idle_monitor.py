@@ -3,9 +3,7 @@
 user's comings and goings driven by the test: BecomeIdle fires every idle
 watch (the user has been idle longer than any of their delays), BecomeActive
 fires every user-active watch and drops it, as mutter's fire once. As in
-mutter, WatchFired goes to the connection that added the watch alone.
-
---silent: a service that takes its name and never answers a call."""
+mutter, WatchFired goes to the connection that added the watch alone."""
 
 import dbus
 import dbus.lowlevel
@@ -76,9 +74,5 @@ class IdleMonitor(dbus.service.Object):
         return dbus.UInt32(len(self.active_watches))
 
 
-def arguments(parser):
-    parser.add_argument("--silent", action="store_true", help="never answer")
-
-
 if __name__ == "__main__":
-    fake_bus.serve(NAME, __doc__, lambda bus, options: IdleMonitor(bus, options.silent), arguments)
+    fake_bus.serve(NAME, __doc__, lambda bus, options: IdleMonitor(bus, options.silent), fake_bus.silent_option)

@@ -2,9 +2,7 @@
 """KDE PowerDevil's policy agent as far as a screen saver reads it:
 HasInhibition(policies) is true while an inhibition holds any of those
 policies (a screen-saver inhibitor holds ChangeScreenSettings, 4). The test
-sets the policies held through the control interface.
-
---silent: a service that takes its name and never answers a call."""
+sets the policies held through the control interface."""
 
 import dbus
 import dbus.service
@@ -31,9 +29,5 @@ class PolicyAgent(dbus.service.Object):
         self.held = int(policies)
 
 
-def arguments(parser):
-    parser.add_argument("--silent", action="store_true", help="never answer")
-
-
 if __name__ == "__main__":
-    fake_bus.serve(NAME, __doc__, lambda bus, options: PolicyAgent(bus, options.silent), arguments)
+    fake_bus.serve(NAME, __doc__, lambda bus, options: PolicyAgent(bus, options.silent), fake_bus.silent_option)

@@ -13,7 +13,7 @@ zelvato_build_packages=(
     python3 python3-pil python3-numpy
     libx11-dev libxext-dev libxrandr-dev libxtst-dev libxfixes-dev
     libwayland-dev libwayland-bin wayland-protocols plasma-wayland-protocols libxkbcommon-dev
-    libdecor-0-dev
+    libdecor-0-dev libsystemd-dev
     x11-utils dpkg-dev fakeroot
 )
 # And what running every native test and benchmark needs besides.
@@ -31,6 +31,9 @@ zelvato_native_packages=(
     mutter kwin-wayland dbus libdecor-0-plugin-1-cairo imagemagick
     # systemd-analyze checks the package's user unit.
     systemd
+    # The idle watcher's D-Bus tests: buses of their own, and fake desktop
+    # services (logind, IdleMonitor, KDE's policy agent) in Python.
+    dbus-daemon python3-dbus python3-gi
 )
 # The page: emscripten and Node build it (scripts/lib/web-deps.sh builds its
 # libraries from Debian's sources); Chromium with chromedriver tests it.

@@ -191,7 +191,7 @@ TEST_F(GiveWayTest, ASignalReadDuringACallMakesItsBusDueAtOnce) {
 TEST_F(GiveWayTest, WithoutASessionTheLockIsNotHeededAndThatIsTold) {
     system_.StartService("fake_logind.py", {"--session-by", "none"});
     Open();
-    ASSERT_EQ(told_.size(), 2u);
+    ASSERT_EQ(told_.size(), 1u);
     EXPECT_EQ(told_[0], "logind knows no session of this program: its lock is not heeded");
     // Sleep after the lock: when its callback comes, the lock has been read.
     system_.Control(kLogind, kLogindPath, "LockSession", "");
@@ -245,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(
         Missing{"NoBusAtAll", false, false, {}, {}, {"no system bus", "no session bus"}},
         Missing{"NoSystemBus", false, true, {}, {"fake_policy_agent.py"}, {"no system bus"}},
         Missing{"NoSessionBus", true, false, {"fake_logind.py"}, {}, {"no session bus"}},
-        Missing{"BusesWithoutServices", true, true, {}, {}, {"logind is not on the system bus", "no KDE PolicyAgent"}},
+        Missing{"BusesWithoutServices", true, true, {}, {}, {"logind is not on the system bus"}},
         Missing{"SilentPolicyAgent",
                 true,
                 true,

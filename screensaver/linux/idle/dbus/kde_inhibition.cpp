@@ -35,9 +35,9 @@ std::optional<std::string> KdeInhibition::KeepsSceneAway() {
     dbus::Message owned(reply);
     int inhibited = 0;
     if (r < 0 || sd_bus_message_read(reply, "b", &inhibited) < 0) {
-        if (dbus::ServiceIsMissing(error)) {
-            told_.Tell("KDE", "no KDE PolicyAgent on the session bus: KDE's screen-saver inhibitors are not heeded");
-        } else {
+        // Outside KDE there is no PolicyAgent, which is no news worth a
+        // line at every start; one that is there and does not answer is.
+        if (!dbus::ServiceIsMissing(error)) {
             told_.Tell("KDE", "KDE's PolicyAgent does not answer (" + error.Line(r) +
                                   "): its screen-saver inhibitors are not heeded");
         }

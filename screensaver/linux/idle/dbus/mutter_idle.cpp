@@ -91,7 +91,7 @@ int MutterIdle::OnActiveWatchAdded(sd_bus_message* reply, void* self, sd_bus_err
 std::unique_ptr<IdleSource> OpenMutterIdle(long long delay_ms, std::string& why_not) {
     auto bus = dbus::BusConnection::Open(dbus::Bus::kSession);
     if (!bus) {
-        why_not = bus.failure;
+        why_not = "GNOME's IdleMonitor: " + bus.failure;
         return nullptr;
     }
     return MutterIdle::Open(std::move(bus.connection), delay_ms, why_not);

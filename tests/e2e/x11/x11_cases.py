@@ -806,8 +806,11 @@ def case_idle(env):
     check(len(scene_windows(env)) == 1, "scene windows: %s" % scene_windows(env))
     run.proc.send_signal(signal.SIGTERM)
     check(run.wait(5) == 0, "SIGTERM did not end the watcher with 0")
+    # Besides --verbose's lines, each bus the case's machine lacks, told once.
     lines = [line for line in run.stderr().splitlines() if line.startswith("zelvato:")]
-    check(all(line.startswith(("zelvato: the ", "zelvato: no scene")) for line in lines), "stderr: %s" % lines)
+    check(all(line.startswith(("zelvato: the ", "zelvato: no system bus", "zelvato: no session bus"))
+              for line in lines), "stderr: %s" % lines)
+    check(len([line for line in lines if " bus " in line]) <= 2, "a missing bus told again: %s" % lines)
 
 
 @needs(main_build_only=True, lock="zelvato_x11_install")

@@ -66,9 +66,17 @@ class PageHandler(http.server.SimpleHTTPRequestHandler):
         return body
 
 
+class PageServer(http.server.ThreadingHTTPServer):
+    def handle_error(self, request, client_address):
+        """A browser that stops reading (a page left, a download given up)
+        is no error of the server's."""
+        if not isinstance(sys.exc_info()[1], ConnectionError):
+            super().handle_error(request, client_address)
+
+
 def serve(dist, port=0, handler=PageHandler):
     """A server of `dist` on 127.0.0.1:`port`, not yet serving."""
-    return http.server.ThreadingHTTPServer(("127.0.0.1", port), functools.partial(handler, directory=dist))
+    return PageServer(("127.0.0.1", port), functools.partial(handler, directory=dist))
 
 
 def main():

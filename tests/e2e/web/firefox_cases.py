@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """The page (build/web/dist/web) in a second engine, Debian's Firefox ESR,
 headless, driven through its Marionette protocol (marionette.py): its canvas
-against the native zelvato-lab's render, and the screen saver's run started
-by a click and ended by a key.
+against the native zelvato-lab's render, also after a change of density,
+and the screen saver's run started by a click and ended by a key.
 
 Each case_ function is a case (e2e_common.py: CTest reads them from here),
 called by run_case.sh with the dist folder (--dist) and the native
@@ -58,6 +58,25 @@ def case_canvas(env):
         size = compare_still_parts(env, page)
         log("Firefox: CSS %s, canvas %s" % (css, size))
         check(size == css, "the canvas is %s for a window of %s" % (size, css))
+    finally:
+        page.close()
+
+
+def case_density_change(env):
+    """The density changing in the same window (Firefox's own device pixels
+    per CSS pixel set from 1 to 2, as when the window moves to another
+    screen): the canvas follows, the device pixels it covers, drawn for 192
+    dpi, the native render pixel for pixel. (Chromium's emulated density
+    changes tell the page nothing: no media query or resize observer fires.)"""
+    page = FirefoxPage(env)
+    try:
+        first = compare_still_parts(env, page)
+        page.browser.set_pref("layout.css.devPixelsPerPx", "2")
+        wait_until("the density 2", 10, lambda: page.js("return devicePixelRatio") == 2)
+        css = tuple(page.js("return [innerWidth, innerHeight]"))
+        wait_until("the canvas at ratio 2", 10, lambda: page.canvas_size() == (2 * css[0], 2 * css[1]))
+        second = compare_still_parts(env, page, 192)
+        log("Firefox, ratio 1 -> 2: canvas %s -> %s, CSS %s" % (first, second, css))
     finally:
         page.close()
 

@@ -38,8 +38,9 @@ class Firefox:
                                 ("full-screen-api.transition-duration.leave", "0 0")]:
                 prefs.write("user_pref(%s, %s);\n" % (json.dumps(name), json.dumps(value)))
         self.process = subprocess.Popen(
-            ["/usr/bin/firefox-esr", "--marionette", "--headless", "--no-remote", "--profile", profile,
-             "--width", str(width), "--height", str(height)],
+            # System access: a case sets the browser's preferences as it runs.
+            ["/usr/bin/firefox-esr", "--marionette", "--headless", "--no-remote", "-remote-allow-system-access",
+             "--profile", profile, "--width", str(width), "--height", str(height)],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env={**os.environ, "MOZ_HEADLESS": "1"})
         self.socket = None
         self.buffer = b""
@@ -99,6 +100,15 @@ class Firefox:
 
     def js(self, script, *args):
         return self.command("WebDriver:ExecuteScript", {"script": script, "args": list(args)})["value"]
+
+    def set_pref(self, name, value):
+        """Sets a preference of the running browser (a string value), as its
+        own chrome code would."""
+        self.command("Marionette:SetContext", {"value": "chrome"})
+        try:
+            self.js("Services.prefs.setCharPref(arguments[0], arguments[1]);", name, value)
+        finally:
+            self.command("Marionette:SetContext", {"value": "content"})
 
     def actions(self, *sources):
         self.command("WebDriver:PerformActions", {"actions": list(sources)})

@@ -55,7 +55,7 @@ def faulty_handler(name, fault):
     return Faulty
 
 
-LOST = "のダウンロードが途中で途切れました。ページを再読み込みしてください。"
+LOST = " のダウンロードが途中で途切れました。ページを再読み込みしてください。"
 FAILURES = [
     # file, fault, the line the page shows
     ("zelvato.js", "missing", "zelvato.js を読み込めませんでした（サーバーの応答 404）。しばらくしてからページを再読み込みしてください。"),

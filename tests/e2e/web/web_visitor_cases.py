@@ -1,8 +1,7 @@
 #!/usr/bin/python3
 """The page (build/web/dist/web) as a visitor meets it, in Debian's Chromium,
 headless: what it says before the run and how a key or a double-click starts
-it, its sharpness when the density changes without a resize and at ratio
-1.25 at an odd width, and a visitor who asked for less motion.
+it, its sharpness at ratio 1.25 at an odd width, and a visitor who asked for less motion.
 
 Each case_ function is a case (e2e_common.py: CTest reads them from here),
 called by run_case.sh with the dist folder (--dist) and the native
@@ -71,26 +70,6 @@ def case_double_click(env):
         check(page.state() == "saver" and page.fullscreen(), "the double-click ended the run (%s)" % page.state())
         page.click(3, 3)
         wait_until("the run ended by a press", 5, lambda: page.state() == "still")
-    finally:
-        page.close()
-
-
-def case_density_change(env):
-    """The density changing with the window's size kept (a window moved to
-    another screen): the canvas follows, twice the CSS size at ratio 2 and
-    drawn for 192 dpi, the native render pixel for pixel."""
-    page = Page(env, env.dist, 800, 700)
-    try:
-        css = page.css_size()
-        first = compare_still_parts(env, page)
-        check(first == css, "the canvas is %s at ratio 1 for CSS %s" % (first, css))
-        page.cdp("Emulation.setDeviceMetricsOverride",
-                 {"width": css[0], "height": css[1], "deviceScaleFactor": 2, "mobile": False})
-        wait_until("the canvas at ratio 2", 10, lambda: page.canvas_size() == (2 * css[0], 2 * css[1]))
-        time.sleep(0.5)
-        check(page.css_size() == css, "the window's size changed to %s" % (page.css_size(),))
-        second = compare_still_parts(env, page, 192)
-        log("ratio 1 -> 2 at CSS %s: canvas %s -> %s" % (css, first, second))
     finally:
         page.close()
 

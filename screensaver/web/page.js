@@ -114,7 +114,13 @@
     const observer = new ResizeObserver(function (entries) {
       const entry = entries[entries.length - 1];
       const box = entry.devicePixelContentBoxSize && entry.devicePixelContentBoxSize[0];
-      device = box ? [Math.max(1, box.inlineSize), Math.max(1, box.blockSize)] : null;
+      // A box further than a pixel from the CSS size times the ratio is not
+      // what is drawn (Chromium's emulated densities report CSS pixels
+      // there): the ratio decides then.
+      const ratio = window.devicePixelRatio || 1;
+      const near = box && Math.abs(box.inlineSize - entry.contentRect.width * ratio) <= 1 &&
+                   Math.abs(box.blockSize - entry.contentRect.height * ratio) <= 1;
+      device = near ? [Math.max(1, box.inlineSize), Math.max(1, box.blockSize)] : null;
       resized();
     });
     try {

@@ -183,9 +183,12 @@ def case_hidden(env):
 
 def corrupt_copy(env, dist_to, data_to, names):
     """A copy of the page and of the data folder with `names` overwritten by
-    zeros (same sizes), in the page's packaged data too."""
+    zeros (same sizes), in the page's packaged data too (without its
+    precompressed copies)."""
     shutil.copytree(env.dist, dist_to)
     shutil.copytree(env.data, data_to)
+    for suffix in (".gz", ".br"):  # served in place of the corrupt file
+        os.remove(os.path.join(dist_to, "zelvato.data" + suffix))
     script = open(os.path.join(dist_to, "zelvato.js"), encoding="utf-8").read()
     with open(os.path.join(dist_to, "zelvato.data"), "r+b") as packed:
         for name in names:

@@ -36,13 +36,16 @@ zelvato_native_packages=(
     dbus-daemon python3-dbus python3-gi
 )
 # The page: emscripten and Node build it (scripts/lib/web-deps.sh builds its
-# libraries from Debian's sources); Chromium with chromedriver tests it.
+# libraries from Debian's sources), fonttools cuts its font down to the
+# scene's glyphs, gzip and brotli precompress its files, Pillow draws its
+# icon; Chromium with chromedriver and Firefox ESR (through Marionette) test it.
 zelvato_web_build_packages=(
     cmake make dpkg-dev emscripten nodejs fonts-ipafont-gothic python3
+    fonttools brotli python3-pil
 )
 zelvato_web_packages=(
     "${zelvato_web_build_packages[@]}"
-    chromium chromium-driver python3-selenium python3-numpy python3-pil
+    chromium chromium-driver python3-selenium python3-numpy firefox-esr
 )
 zelvato_windows_packages=(
     mingw-w64 g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix

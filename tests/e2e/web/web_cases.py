@@ -9,178 +9,18 @@ run_case.sh calls one by name with the dist folder (--dist) and the native
 zelvato-lab (--lab), on no X server. Each case starts its own static server
 (127.0.0.1, a free port) and browser."""
 
-import base64
 import io
 import os
 import re
 import shutil
-import subprocess
-import sys
 import time
 
 import numpy as np
 from PIL import Image
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from e2e_common import NO_SERVER, absolute_paths, check, log, run_main  # noqa: E402
-from scene_oracle import SceneOracle, car_face_whole, mean_difference_to_still, wait_until  # noqa: E402
-
-SEED = 7
-
-# Counts every putImageData with its dirty rectangle and whether the page was
-# hidden, from before the page's own script runs.
-PUT_WATCH = """
-window.zelvatoPuts = [];
-window.zelvatoHidden = 0;
-document.addEventListener('visibilitychange', () => { if (document.hidden) window.zelvatoHidden += 1; });
-const put = CanvasRenderingContext2D.prototype.putImageData;
-CanvasRenderingContext2D.prototype.putImageData = function (image, dx, dy, x, y, w, h) {
-  window.zelvatoPuts.push([x === undefined ? 0 : x, y === undefined ? 0 : y,
-                           w === undefined ? image.width : w, h === undefined ? image.height : h,
-                           document.hidden, Math.round(performance.now())]);
-  return put.apply(this, arguments);
-};
-"""
-
-READ_CANVAS = """
-const c = document.getElementById('scene');
-const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
-let s = '';
-for (let i = 0; i < d.length; i += 0x8000) s += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));
-return [c.width, c.height, btoa(s)];
-"""
-
-
-class Page:
-    """One static server of a dist folder and one headless Chromium on it."""
-
-    def __init__(self, env, dist, width=1024, height=900, scale=1, phone=None):
-        """phone: (width, height, ratio) of a phone's screen that Chromium
-        emulates (mobile viewport, touch), in place of a desktop window."""
-        from selenium import webdriver
-        from selenium.webdriver.chrome.service import Service
-        self.server = subprocess.Popen(
-            ["/usr/bin/python3", "-m", "http.server", "--bind", "127.0.0.1", "0", "--directory", dist],
-            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-        self.driver = None
-        try:
-            port = int(re.search(r"port (\d+)", self.server.stdout.readline()).group(1))
-            options = webdriver.ChromeOptions()
-            options.binary_location = "/usr/bin/chromium"
-            for arg in ["--headless=new", "--no-sandbox", "--disable-dev-shm-usage", "--no-first-run",
-                        "--window-size=%d,%d" % (width, height), "--force-device-scale-factor=%g" % scale,
-                        "--user-data-dir=" + os.path.join(env.work, "chromium-profile")]:
-                options.add_argument(arg)
-            self.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
-            self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": PUT_WATCH})
-            if phone:
-                self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
-                    "width": phone[0], "height": phone[1], "deviceScaleFactor": phone[2], "mobile": True})
-                self.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True})
-            self.driver.get("http://127.0.0.1:%d/index.html?seed=%d" % (port, SEED))
-            wait_until("the page's first frame", 30, lambda: self.js("return window.zelvatoPuts.length") > 0)
-        except BaseException:
-            self.close()
-            raise
-
-    def close(self):
-        if self.driver is not None:
-            self.driver.quit()
-        self.server.terminate()
-        self.server.wait(timeout=10)
-
-    def js(self, script, *args):
-        return self.driver.execute_script(script, *args)
-
-    def state(self):
-        return self.js("return document.documentElement.dataset.run")
-
-    def canvas(self):
-        width, height, data = self.js(READ_CANVAS)
-        pixels = np.frombuffer(base64.b64decode(data), dtype=np.uint8).reshape(height, width, 4)
-        return pixels[:, :, :3].astype(int)
-
-    def css_size(self):
-        return tuple(self.js("return [innerWidth, innerHeight]"))
-
-    def mouse(self, kind, x, y):
-        """A mouse event at CSS pixels (x, y): moved, pressed or released."""
-        event = {"type": kind, "x": x, "y": y, "button": "none" if kind == "mouseMoved" else "left"}
-        if kind != "mouseMoved":
-            event["clickCount"] = 1
-        self.driver.execute_cdp_cmd("Input.dispatchMouseEvent", event)
-
-    def click(self, x, y):
-        self.mouse("mousePressed", x, y)
-        self.mouse("mouseReleased", x, y)
-
-    def key(self, key="a"):
-        for kind in ("keyDown", "keyUp"):
-            self.driver.execute_cdp_cmd("Input.dispatchKeyEvent", {"type": kind, "key": key, "text": key})
-
-
-class Env:
-    def __init__(self, args):
-        self.work, source, self.dist, self.lab = absolute_paths(args, "dist", "lab")
-        self.data = os.path.join(source, "data")
-        check(os.access(self.lab, os.X_OK), "no native zelvato-lab at %s (build the linux preset)" % self.lab)
-        self.scene = SceneOracle(self.lab, self.work, self.data)
-
-    def finish(self):
-        """Each case closes its own pages."""
-
-    def close_screen(self):
-        """The page's pixels are read from its canvas: there is no screen to close."""
-
-    def trace_errors(self, screen, seconds, data):
-        """The lines the native lab writes on stderr tracing a run of the page's seed."""
-        return subprocess.run([self.lab, "trace", "--screen", screen, "--seed", str(SEED), "--seconds", str(seconds),
-                               "--data", data], stdout=subprocess.PIPE, stderr=subprocess.PIPE, check=True,
-                              timeout=120, text=True).stderr
-
-
-def compare_still_parts(env, page, ppi=96):
-    """The canvas's still parts equal the native render of its size and seed."""
-    pixels = page.canvas()
-    height, width = pixels.shape[:2]
-    screen = "%dx%d@%d" % (width, height, ppi)
-    Image.fromarray(pixels.astype(np.uint8)).save(os.path.join(env.work, "canvas-%s.png" % screen.replace("@", "-")))
-    drawn = env.scene.render(width, height, SEED, ppi)
-    check(drawn.shape == pixels.shape, "the canvas is %s, the render %s" % (pixels.shape, drawn.shape))
-    compared = env.scene.compare_still_parts(pixels, (0, 0), (width, height), SEED, ppi)
-    check(compared >= 2, "only %d still parts lie inside the %s canvas" % (compared, screen))
-    return width, height
-
-
-def compare_first_frame(env, page, ppi):
-    """The whole first frame (time 0 of the run, before anything moved: read
-    while only one rectangle has been put) equals the native render at 0 s.
-    Text alone may differ by one level in a few edge pixels at some sizes:
-    FreeType built for WebAssembly (32-bit) rounds a few coverages of the
-    larger glyphs differently from the native 64-bit build."""
-    check(page.js("return window.zelvatoPuts.length") == 1, "the scene changed before its first frame was read")
-    pixels = page.canvas()
-    check(page.js("return window.zelvatoPuts.length") == 1, "the scene changed while its first frame was read")
-    height, width = pixels.shape[:2]
-    screen = "%dx%d@%d" % (width, height, ppi)
-    Image.fromarray(pixels.astype(np.uint8)).save(os.path.join(env.work, "canvas-%s-0s.png" % screen.replace("@", "-")))
-    drawn = env.scene.render(width, height, SEED, ppi, seconds=0)
-    check(drawn.shape == pixels.shape, "the canvas is %s, the render %s" % (pixels.shape, drawn.shape))
-    difference = np.abs(pixels - drawn).max(axis=2)
-    text = np.zeros(difference.shape, dtype=bool)
-    for name, (x, y, w, h) in env.scene.layout(width, height, ppi, after_show_seed=SEED).items():
-        if name.startswith(("Lbl", "Label")):
-            text[max(0, y):max(0, y + h), max(0, x):max(0, x + w)] = True
-    outside_text = int((difference[~text] > 0).sum())
-    in_text = int((difference[text] > 0).sum())
-    largest_in_text = int(difference[text].max(initial=0))
-    log("first frame at %s: %d pixels differ outside text; %d in text, by at most %d" % (
-        screen, outside_text, in_text, largest_in_text))
-    check(outside_text == 0, "the first frame at %s differs from zelvato-lab's render in %d pixels outside text" % (
-        screen, outside_text))
-    check(largest_in_text <= 1 and in_text <= 64, "text at %s differs in %d pixels, by up to %d" % (
-        screen, in_text, largest_in_text))
-    return width, height
+from web_page import SEED, Env, Page, compare_first_frame, compare_still_parts  # noqa: E402  (puts e2e/ on the path)
+from e2e_common import NO_SERVER, check, log, run_main  # noqa: E402
+from scene_oracle import car_face_whole, mean_difference_to_still, wait_until  # noqa: E402
 
 
 # --- the cases ----------------------------------------------------------------
@@ -248,7 +88,7 @@ def case_low_window(env):
     (nothing put after it)."""
     page = Page(env, env.dist, 900, 400)
     try:
-        width, height = page.js("const c = document.getElementById('scene'); return [c.width, c.height]")
+        width, height = page.canvas_size()
         check(height < 480, "the canvas is %dx%d, not lower than 480" % (width, height))
         difference = mean_difference_to_still(page.canvas(), (width, height))
         log("%dx%d: the canvas differs from the stretched still by %.2f on average" % (width, height, difference))
@@ -260,17 +100,8 @@ def case_low_window(env):
         page.close()
 
 
-def start_saver(page):
-    """A click: full screen, the run watched."""
-    width, height = page.css_size()
-    page.click(width // 2, height // 2)
-    wait_until("the run in full screen", 10, lambda: page.state() == "saver" and page.js(
-        "return document.fullscreenElement !== null"))
-    time.sleep(0.5)  # the layout for the full screen's size
-
-
 def car_centre(env, page):
-    width, height = page.js("const c = document.getElementById('scene'); return [c.width, c.height]")
+    width, height = page.canvas_size()
     x, y, w, h = env.scene.layout(width, height, after_show_seed=SEED)["ImgElv"]
     return x + w // 2, y + h // 2
 
@@ -292,7 +123,7 @@ def case_input_rules(env):
     for what, act, ends in INPUT_CASES:
         page = Page(env, env.dist)
         try:
-            start_saver(page)
+            page.start_saver()
             act(env, page)
             time.sleep(1)
             state = page.state()
@@ -303,7 +134,7 @@ def case_input_rules(env):
                 puts = page.js("return window.zelvatoPuts.length")
                 time.sleep(1.5)
                 check(page.js("return window.zelvatoPuts.length") == puts, "the ended run still puts rectangles")
-                start_saver(page)
+                page.start_saver()
                 check(page.state() == "saver", "a click after the end did not start a new run")
             else:
                 check(state == "saver" and fullscreen, "%s ended the run" % what)
@@ -352,9 +183,12 @@ def case_hidden(env):
 
 def corrupt_copy(env, dist_to, data_to, names):
     """A copy of the page and of the data folder with `names` overwritten by
-    zeros (same sizes), in the page's packaged data too."""
+    zeros (same sizes), in the page's packaged data too (without its
+    precompressed copies)."""
     shutil.copytree(env.dist, dist_to)
     shutil.copytree(env.data, data_to)
+    for suffix in (".gz", ".br"):  # served in place of the corrupt file
+        os.remove(os.path.join(dist_to, "zelvato.data" + suffix))
     script = open(os.path.join(dist_to, "zelvato.js"), encoding="utf-8").read()
     with open(os.path.join(dist_to, "zelvato.data"), "r+b") as packed:
         for name in names:

@@ -28,6 +28,8 @@ void SceneView::WatchInput(std::function<void()> end) {
 }
 
 std::optional<std::int64_t> SceneView::NextDeadline() const {
+    // Rows of a change still to draw: due now.
+    if (compositor_.Pending() && !closed_) return clock_.NowMillis();
     const auto next = run_.NextDue();
     if (!next) return std::nullopt;
     return shown_at_ + *next;
@@ -39,7 +41,7 @@ std::vector<Rect> SceneView::Update(std::int64_t now) {
     // the scheduler does not replay what was missed.
     run_.RunDue(now - shown_at_);
     if (closed_) return {};
-    std::vector<Rect> changed = compositor_.Compose(run_.Form());
+    std::vector<Rect> changed = compositor_.Compose(run_.Form(), redraw_budget_);
     if (frame_rate_) {
         if (const auto text = meter_.Turn(now, clock_.CpuMicros(), !changed.empty())) frame_rate_->SetText(*text);
         changed = frame_rate_->PaintOver(compositor_.Target(), std::move(changed));

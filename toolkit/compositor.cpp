@@ -50,7 +50,7 @@ bool Compositor::FitToForm(const Form& form) {
     return true;
 }
 
-std::vector<Rect> Compositor::Compose(Form& form) {
+std::vector<Rect> Compositor::Compose(Form& form, std::size_t budget) {
     if (FitToForm(form) || stale_) {
         ComposeAll(form);
         const PixelView out = Target();
@@ -61,13 +61,40 @@ std::vector<Rect> Compositor::Compose(Form& form) {
     // is scaled, so a change of backdrop never holds two at once.
     pictures_.Prune(form);
     texts_.Prune(form);
-    std::vector<Rect> changed = MergeRects(form.TakeInvalidRects());
-    for (const Rect& r : changed) Redraw(form, r);
-    return changed;
+    // What changed now comes first: the car's few pixels do not wait behind
+    // the rest of a photograph.
+    std::vector<Rect> changed = form.TakeInvalidRects();
+    changed.insert(changed.end(), pending_.begin(), pending_.end());
+    pending_ = MergeRects(std::move(changed));
+    std::vector<Rect> drawn;
+    std::size_t left = budget;
+    while (!pending_.empty()) {
+        const Rect r = pending_.front();
+        const auto area = static_cast<std::size_t>(r.width) * static_cast<std::size_t>(r.height);
+        if (area <= left) {
+            Redraw(form, r);
+            drawn.push_back(r);
+            left -= area;
+            pending_.erase(pending_.begin());
+            continue;
+        }
+        // Whole rows of it, at least one row a call so that every change is
+        // drawn in the end.
+        int rows = static_cast<int>(left / static_cast<std::size_t>(r.width));
+        if (rows == 0 && drawn.empty()) rows = 1;
+        if (rows == 0) break;
+        const Rect band{r.left, r.top, r.width, rows};
+        Redraw(form, band);
+        drawn.push_back(band);
+        pending_.front() = Rect{r.left, r.top + rows, r.width, r.height - rows};
+        break;
+    }
+    return drawn;
 }
 
 void Compositor::ComposeAll(Form& form) {
     form.TakeInvalidRects();
+    pending_.clear();
     FitToForm(form);
     pictures_.Prune(form);
     texts_.Prune(form);

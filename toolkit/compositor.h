@@ -3,6 +3,8 @@
 // small rectangles per tick instead of the whole screen.
 #pragma once
 
+#include <cstddef>
+#include <limits>
 #include <vector>
 
 #include "toolkit/form.h"
@@ -19,7 +21,16 @@ public:
     // host must present (form coordinates, not overlapping the frame's
     // outside). The first frame, a change of the form's size and a new
     // target redraw all.
-    std::vector<Rect> Compose(Form& form);
+    //
+    // `budget` bounds the pixels one call redraws after the first frame (a
+    // host whose every frame must be short, the page, sets it): a larger
+    // change, a new photograph over the whole screen, is redrawn in bands
+    // of whole rows over the next calls, and Pending() says so meanwhile.
+    // Each band shows the form as it is when drawn; once none is pending the
+    // frame equals an unbounded one.
+    static constexpr std::size_t kNoBudget = std::numeric_limits<std::size_t>::max();
+    std::vector<Rect> Compose(Form& form, std::size_t budget = kNoBudget);
+    bool Pending() const { return !pending_.empty(); }
     // Redraws the whole form, whatever changed.
     void ComposeAll(Form& form);
 
@@ -45,6 +56,7 @@ private:
     Pixmap frame_;
     PixelView target_;
     bool stale_ = true;  // the surface holds nothing of the form yet
+    std::vector<Rect> pending_;  // changed, not yet redrawn (a bounded Compose)
     PictureCache pictures_;
     TextCache texts_;
 };

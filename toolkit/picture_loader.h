@@ -3,6 +3,8 @@
 // so a failed load leaves whatever it showed before.
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <string>
 
 #include "toolkit/file_reader.h"
@@ -23,5 +25,35 @@ namespace zelvato {
 // what the file holds; a bitmap always comes at its full size. No box means
 // the full size.
 PicturePtr LoadPictureFile(const FileReader& reader, const std::string& utf8_path, DecodeBox box = {});
+
+// The same load done a step at a time, for a host whose every turn must be
+// short (the page): each Step does a bounded part of the work and returns,
+// and the result is exactly LoadPictureFile's, the same picture or the same
+// PictureError. The file is read at the first Step; a JPEG file is then
+// decoded a part at a time (its input a slice at a time while libjpeg reads
+// a progressive file's scans, its output a band of whole rows at a time), a
+// bitmap at once. `reader` must outlive the load.
+class PictureLoad {
+public:
+    PictureLoad(const FileReader& reader, std::string utf8_path, DecodeBox box = {});
+    ~PictureLoad();
+    PictureLoad(const PictureLoad&) = delete;
+    PictureLoad& operator=(const PictureLoad&) = delete;
+
+    const std::string& Path() const { return path_; }
+    // Does the next part of the work, about `pixels` of output (whole rows,
+    // at least one) or as much of the file's input; true once the load is
+    // done, its picture or its failure ready.
+    bool Step(std::size_t pixels);
+    bool Done() const;
+    // Finishes what is left, then gives the picture, or throws the
+    // PictureError the load ends with. Once.
+    PicturePtr Take();
+
+private:
+    struct Work;
+    std::string path_;
+    std::unique_ptr<Work> work_;
+};
 
 }  // namespace zelvato

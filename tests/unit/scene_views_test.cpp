@@ -3,6 +3,8 @@
 // the host passes in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -77,6 +79,47 @@ TEST(SceneViewClock, TimersRunOnTheHostsClockFromTheShow) {
     EXPECT_EQ(view.NextDeadline(), shown + 100) << "a tick ran before it was due";
     view.Update(shown + 100);
     EXPECT_EQ(view.NextDeadline(), shown + 200);
+}
+
+// A host whose turns must be short bounds the pixels each Update redraws: the
+// change of photograph a minute in comes in bands of whole rows over several
+// turns, each due at once, and then the frame is the one an unbounded view
+// of the same run shows.
+TEST(SceneViewRedrawLimit, AChangeOfPhotographComesInBandsAndEndsTheSame) {
+    constexpr std::size_t kLimit = std::size_t{1} << 18;
+    ViewHost bounded_host;
+    ViewHost free_host;
+    SceneView bounded(PixelView{}, 1280, 960, bounded_host.Setup(4), false);
+    SceneView free(PixelView{}, 1280, 960, free_host.Setup(4), false);
+    bounded.LimitRedraw(kLimit);
+    const std::int64_t shown = bounded_host.clock.now;
+    EXPECT_EQ(bounded.Update(shown).front(), (Rect{0, 0, 1280, 960})) << "the first frame is whole";
+    free.Update(shown);
+    std::size_t most = 0;
+    int turns_due_at_once = 0;
+    bool banded = false;
+    for (std::int64_t t = shown + 100; t <= shown + 61'000;) {
+        std::size_t drawn = 0;
+        for (const Rect& r : bounded.Update(t)) drawn += static_cast<std::size_t>(r.width) * r.height;
+        most = std::max(most, drawn);
+        free.Update(t);
+        const std::optional<std::int64_t> next = bounded.NextDeadline();
+        ASSERT_TRUE(next.has_value());
+        if (*next <= t) {
+            ++turns_due_at_once;  // rows still to draw: the same time again
+            banded = true;
+            continue;
+        }
+        if (banded) {
+            ASSERT_EQ(Frame(bounded), Frame(free)) << "once the bands were drawn, at " << t - shown << " ms";
+            banded = false;
+        }
+        t = *next;
+        bounded_host.clock.now = t;
+    }
+    EXPECT_EQ(Frame(bounded), Frame(free));
+    EXPECT_LE(most, kLimit);
+    EXPECT_GE(turns_due_at_once, static_cast<int>(1280 * 960 / kLimit) - 1) << "the photograph was drawn at once";
 }
 
 TEST(SceneViewClock, TheSeedIsTheSetupsElseTheClocks) {

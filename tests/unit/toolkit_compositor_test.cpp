@@ -369,6 +369,44 @@ TEST_F(CompositorTest, IncrementalRedrawEqualsFullRedraw) {
     EXPECT_LE(compositor.CachedPictures(), 5u);
 }
 
+// A bounded Compose redraws whole rows, at least one a call, the newest
+// change first, until nothing is pending; the frame then equals a full
+// redraw's.
+TEST_F(CompositorTest, ABoundedComposeDrawsRowsUntilTheFrameIsWhole) {
+    TImage* backdrop = AddImage({0, 0, 120, 110}, Solid(4, 4, colors::Red));
+    TImage* sprite = AddImage({10, 10, 8, 8}, Solid(8, 8, colors::Lime));
+    Draw();
+    const struct {
+        std::size_t budget;
+        Pixel photograph;
+        std::vector<Rect> first;
+    } cases[] = {
+        {120 * 30 + 50, kGreen, {Rect{0, 0, 120, 30}}},  // 30 whole rows; the rest of the budget waits
+        {50, colors::Purple, {Rect{0, 0, 120, 1}}},      // less than a row: still one row
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.budget);
+        backdrop->SetPicture(Solid(4, 4, c.photograph));
+        EXPECT_EQ(compositor.Compose(form, c.budget), c.first);
+        ASSERT_TRUE(compositor.Pending());
+        // The sprite moves meanwhile: its rows come first in the next call.
+        sprite->SetTop(sprite->Top() + 1);
+        const std::vector<Rect> next = compositor.Compose(form, c.budget);
+        ASSERT_FALSE(next.empty());
+        EXPECT_LE(next.front().top, sprite->Top());
+        int calls = 2;
+        while (compositor.Pending()) {
+            for (const Rect& r : compositor.Compose(form, c.budget)) {
+                EXPECT_LE(static_cast<std::size_t>(r.width) * r.height, std::max<std::size_t>(c.budget, 120));
+            }
+            ASSERT_LT(++calls, 200) << "the bands never end";
+        }
+        Compositor full;
+        full.ComposeAll(form);
+        EXPECT_EQ(compositor.Frame().pixels, full.Frame().pixels);
+    }
+}
+
 TEST_F(CompositorTest, MovingASmallControlRedrawsOnlyAroundIt) {
     form.SetBounds(0, 0, 320, 240);
     AddImage({0, 0, 320, 240}, Figure(40, 30, colors::Lime, colors::Black, PictureFormat::Jpeg));

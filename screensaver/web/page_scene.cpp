@@ -1,7 +1,5 @@
 #include "screensaver/web/page_scene.h"
 
-#include <emscripten.h>
-#include <cstdio>
 #include <algorithm>
 #include <vector>
 
@@ -30,16 +28,8 @@ void PageScene::WatchInput() {
 
 std::optional<std::int64_t> PageScene::Update() {
     if (ended_) return std::nullopt;
-    const double t0 = emscripten_get_now();
     const std::vector<Rect> changed = view_->Update(clock_.NowMillis());
-    const double t1 = emscripten_get_now();
     canvas_.Present(view_->Pixels(), changed);
-    const double t2 = emscripten_get_now();
-    if (t2 - t0 > 15) {
-        long px = 0;
-        for (const Rect& r : changed) px += long(r.width) * r.height;
-        std::printf("PROFILE at %.0f update %.1f present %.1f rects %zu px %ld\n", t0, t1 - t0, t2 - t1, changed.size(), px);
-    }
     if (ended_) return std::nullopt;
     const auto next = view_->NextDeadline();
     if (!next) return std::nullopt;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "toolkit/file_reader.h"
 #include "toolkit/form.h"
 #include "toolkit/host.h"
+#include "toolkit/picture_loader.h"
 #include "toolkit/random.h"
 #include "toolkit/scheduler.h"
 
@@ -62,6 +64,18 @@ public:
     void FormShow(SceneServices& services, std::uint32_t clock_seed);
     void Timer1Timer();
     void ElvTimerTimer();
+
+    // For a host whose every turn must be short (the page): the next
+    // photograph is loaded ahead of its change, a step at a time between
+    // the events, instead of all at once in the event that shows it. The
+    // change draws the same random numbers whenever it is loaded, and
+    // nothing draws any between the Timer1 event before it and the change,
+    // so the photograph it will show is known from that event on; it shows
+    // at the same event, with the same pixels, as without this.
+    void PrepareAhead(bool on) { prepare_ahead_ = on; }
+    // A step of that load, about `pixels` of work; true while more remain.
+    bool PrepareStep(std::size_t pixels);
+    bool Preparing() const { return next_backdrop_ && !next_backdrop_->Done(); }
 
     const SceneScale& Scale() const { return scale_; }
     int ElvStep() const { return elv_step_; }
@@ -148,9 +162,11 @@ private:
     void SetFullNotices(bool full);
     void ShowLoad();
     void SetLamps(bool up);
-    // Loads a data picture into a control; on failure returns false and
-    // reports it, the first time that file fails (ToldFailures).
-    bool LoadDataPicture(TImage& image, const std::string& path);
+    // Loads a data picture into a control (from `prepared` when that is the
+    // load of the same file); on failure returns false and reports it, the
+    // first time that file fails (ToldFailures).
+    bool LoadDataPicture(TImage& image, const std::string& path, PictureLoad* prepared = nullptr);
+    void PrepareNextBackdrop();
     std::string DataFile(bool backdrop, int index) const;
     void ChangePictures();
 
@@ -159,6 +175,8 @@ private:
     void CreateGeneratedControls();
 
     SceneServices* services_ = nullptr;
+    bool prepare_ahead_ = false;
+    std::unique_ptr<PictureLoad> next_backdrop_;  // the photograph of the coming change
     SceneScale scale_;
     int elv_step_ = 0;
     std::array<int, kFloors> floor_top_{};

@@ -29,14 +29,44 @@ void TElevatorScrForm::Timer1Timer() {
     ++SceneTicks;
     if (SceneTicks == kPictureCycle) ChangePictures();
     ArrivePassengers();
+    if (prepare_ahead_ && SceneTicks == kPictureCycle - 1) PrepareNextBackdrop();
+}
+
+namespace {
+
+// The photograph that follows `shown`, as the change draws it.
+int NextBackdrop(RandomGenerator& random, int shown) {
+    int next = shown;
+    while (next == shown) next = random.Random(kBackdropCount);
+    return next;
+}
+
+// A stretched picture is drawn at its control's size, so a photograph far
+// larger than the screen is decoded only as large as that needs.
+DecodeBox BoxFor(const TImage& image) {
+    return image.Stretch() ? DecodeBox{image.Width(), image.Height()} : DecodeBox{};
+}
+
+}  // namespace
+
+void TElevatorScrForm::PrepareNextBackdrop() {
+    // A copy of the generator: the change itself draws from the real one.
+    RandomGenerator ahead = services_->random;
+    next_backdrop_ = std::make_unique<PictureLoad>(services_->files, DataFile(true, NextBackdrop(ahead, BackdropNo)),
+                                                   BoxFor(*ImgBillding));
+}
+
+bool TElevatorScrForm::PrepareStep(std::size_t pixels) {
+    if (!Preparing()) return false;
+    return !next_backdrop_->Step(pixels);
 }
 
 void TElevatorScrForm::ChangePictures() {
-    int next = BackdropNo;
-    while (next == BackdropNo) next = services_->random.Random(kBackdropCount);
+    const int next = NextBackdrop(services_->random, BackdropNo);
     // BackdropNo names the photograph on screen: it moves on only when the new
     // one has loaded.
-    if (LoadDataPicture(*ImgBillding, DataFile(true, next))) BackdropNo = next;
+    if (LoadDataPicture(*ImgBillding, DataFile(true, next), next_backdrop_.get())) BackdropNo = next;
+    next_backdrop_.reset();
     LoadDataPicture(*ImgOkujo, DataFile(false, services_->random.Random(kFigureCount)));
     SceneTicks = 0;
 }
@@ -66,12 +96,10 @@ void TElevatorScrForm::ResetScene() {
     Boarding = false;
 }
 
-bool TElevatorScrForm::LoadDataPicture(TImage& image, const std::string& path) {
-    // A stretched picture is drawn at its control's size, so a photograph far
-    // larger than the screen is decoded only as large as that needs.
-    const DecodeBox box = image.Stretch() ? DecodeBox{image.Width(), image.Height()} : DecodeBox{};
+bool TElevatorScrForm::LoadDataPicture(TImage& image, const std::string& path, PictureLoad* prepared) {
     try {
-        image.SetPicture(LoadPictureFile(services_->files, path, box));
+        const bool ready = prepared != nullptr && prepared->Path() == path;
+        image.SetPicture(ready ? prepared->Take() : LoadPictureFile(services_->files, path, BoxFor(image)));
         return true;
     } catch (const PictureError& e) {
         if (services_->told.FirstFailure(path)) services_->errors.ReportError({e.what(), e.File()});

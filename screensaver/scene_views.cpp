@@ -27,9 +27,14 @@ void SceneView::WatchInput(std::function<void()> end) {
     });
 }
 
+void SceneView::LimitRedraw(std::size_t pixels) {
+    redraw_budget_ = pixels;
+    run_.Form().PrepareAhead(true);
+}
+
 std::optional<std::int64_t> SceneView::NextDeadline() const {
-    // Rows of a change still to draw: due now.
-    if (compositor_.Pending() && !closed_) return clock_.NowMillis();
+    // Rows of a change still to draw, a photograph still to load: due now.
+    if ((compositor_.Pending() || run_.Form().Preparing()) && !closed_) return clock_.NowMillis();
     const auto next = run_.NextDue();
     if (!next) return std::nullopt;
     return shown_at_ + *next;
@@ -42,6 +47,13 @@ std::vector<Rect> SceneView::Update(std::int64_t now) {
     run_.RunDue(now - shown_at_);
     if (closed_) return {};
     std::vector<Rect> changed = compositor_.Compose(run_.Form(), redraw_budget_);
+    if (run_.Form().Preparing()) {
+        // What the turn's drawing left of its bound goes to the next
+        // photograph; a turn that drew its whole bound loads nothing.
+        std::size_t drawn = 0;
+        for (const Rect& r : changed) drawn += static_cast<std::size_t>(r.width) * static_cast<std::size_t>(r.height);
+        if (drawn < redraw_budget_) run_.Form().PrepareStep(redraw_budget_ - drawn);
+    }
     if (frame_rate_) {
         if (const auto text = meter_.Turn(now, clock_.CpuMicros(), !changed.empty())) frame_rate_->SetText(*text);
         changed = frame_rate_->PaintOver(compositor_.Target(), std::move(changed));

@@ -48,10 +48,11 @@ public:
     // From now on input ends the run by the screen saver's rules, and `end`
     // is called when it does.
     virtual void WatchInput(std::function<void()> end) = 0;
-    // At most `pixels` redrawn by one Update after the first frame: a host
-    // whose every turn must be short (the page) has a large change, a new
-    // photograph over a large screen, drawn over several turns, and is due
-    // again at once meanwhile (NextDeadline).
+    // At most about `pixels` of work in one Update after the first frame: a
+    // host whose every turn must be short (the page) has a large change, a
+    // new photograph over a large screen, drawn over several turns, and the
+    // next photograph loaded ahead a step a turn; the view is due again at
+    // once while either goes on (NextDeadline).
     virtual void LimitRedraw(std::size_t /*pixels*/) {}
     // Input in the view's coordinates, for the screen saver's watch.
     virtual void KeyDown() {}
@@ -72,7 +73,7 @@ public:
     std::optional<std::int64_t> NextDeadline() const override;
     std::vector<Rect> Update(std::int64_t now) override;
     void WatchInput(std::function<void()> end) override;
-    void LimitRedraw(std::size_t pixels) override { redraw_budget_ = pixels; }
+    void LimitRedraw(std::size_t pixels) override;
     void KeyDown() override;
     void ButtonDown(int x, int y) override;
     void PointerAt(int x, int y) override;

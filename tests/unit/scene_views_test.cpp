@@ -81,10 +81,11 @@ TEST(SceneViewClock, TimersRunOnTheHostsClockFromTheShow) {
     EXPECT_EQ(view.NextDeadline(), shown + 200);
 }
 
-// A host whose turns must be short bounds the pixels each Update redraws: the
-// change of photograph a minute in comes in bands of whole rows over several
-// turns, each due at once, and then the frame is the one an unbounded view
-// of the same run shows.
+// A host whose turns must be short bounds the work of each Update: the next
+// photograph is loaded ahead, a step a turn, from the Timer1 event before its
+// change; the change a minute in then comes in bands of whole rows over
+// several turns, each due at once; the frame is then the one an unbounded
+// view of the same run shows, with the same photograph.
 TEST(SceneViewRedrawLimit, AChangeOfPhotographComesInBandsAndEndsTheSame) {
     constexpr std::size_t kLimit = std::size_t{1} << 18;
     ViewHost bounded_host;
@@ -98,7 +99,12 @@ TEST(SceneViewRedrawLimit, AChangeOfPhotographComesInBandsAndEndsTheSame) {
     std::size_t most = 0;
     int turns_due_at_once = 0;
     bool banded = false;
+    int turns_loading = 0;
     for (std::int64_t t = shown + 100; t <= shown + 61'000;) {
+        if (bounded.Run().Form().Preparing()) {
+            ++turns_loading;
+            EXPECT_GE(t - shown, 57'000) << "loading before the event before the change";
+        }
         std::size_t drawn = 0;
         for (const Rect& r : bounded.Update(t)) drawn += static_cast<std::size_t>(r.width) * r.height;
         most = std::max(most, drawn);
@@ -118,6 +124,8 @@ TEST(SceneViewRedrawLimit, AChangeOfPhotographComesInBandsAndEndsTheSame) {
         bounded_host.clock.now = t;
     }
     EXPECT_EQ(Frame(bounded), Frame(free));
+    EXPECT_EQ(bounded.Run().Form().BackdropNo, free.Run().Form().BackdropNo);
+    EXPECT_GT(turns_loading, 1) << "the next photograph was not loaded ahead in steps";
     EXPECT_LE(most, kLimit);
     EXPECT_GE(turns_due_at_once, static_cast<int>(1280 * 960 / kLimit) - 1) << "the photograph was drawn at once";
 }

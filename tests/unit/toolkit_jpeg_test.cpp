@@ -2,7 +2,6 @@
 // accepts, and the exact libjpeg message number of everything it refuses.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -367,13 +366,6 @@ Stepped DecodeInSteps(const Bytes& file, std::size_t pixels, DecodeBox box = {},
     return result;
 }
 
-// The fewest steps a picture's rows take: a band is whole rows of at most
-// `pixels` pixels, at least one row.
-int Bands(const Pixmap& picture, std::size_t pixels) {
-    const std::size_t rows = std::max<std::size_t>(1, pixels / static_cast<std::size_t>(picture.width));
-    return static_cast<int>((static_cast<std::size_t>(picture.height) + rows - 1) / rows);
-}
-
 constexpr std::size_t kBudgets[] = {1, 5000, 1 << 20};
 
 TEST(JpegDecoding, StepsToExactlyThePixelsOfTheWholeDecode) {
@@ -395,7 +387,7 @@ TEST(JpegDecoding, StepsToExactlyThePixelsOfTheWholeDecode) {
                 // Every step turns out at most a band. A progressive file's
                 // scans are all read before its first row, a slice a step:
                 // in a file larger than a slice, that takes steps of its own.
-                const int bands = Bands(whole.pixels, pixels);
+                const int bands = testing::Bands(whole.pixels, pixels);
                 EXPECT_GE(stepped.steps, bands);
                 if (c.options.progressive && file.size() > JpegDecoding::InputSlice(pixels)) {
                     EXPECT_GT(stepped.steps, bands);

@@ -2,7 +2,6 @@
 // every failure, and fresh reads.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -265,13 +264,6 @@ TEST_F(PictureFolder, LoadsABitmapInOneStep) {
     EXPECT_TRUE(picture->pixels.pixels == LoadPictureFile(reader_, path)->pixels.pixels);
 }
 
-// The fewest steps a picture's rows take: a band is whole rows of at most
-// `pixels` pixels, at least one row.
-int Bands(const Pixmap& picture, std::size_t pixels) {
-    const std::size_t rows = std::max<std::size_t>(1, pixels / static_cast<std::size_t>(picture.width));
-    return static_cast<int>((static_cast<std::size_t>(picture.height) + rows - 1) / rows);
-}
-
 // The photographs the product ships, two of them progressive.
 TEST(PictureLoader, LoadsTheShippedPhotographsInStepsToExactlyTheirPictures) {
     const char* source = std::getenv("ZELVATO_SOURCE_DIR");
@@ -297,7 +289,7 @@ TEST(PictureLoader, LoadsTheShippedPhotographsInStepsToExactlyTheirPictures) {
                 EXPECT_EQ(stepped.picture->pixels.width, whole->pixels.width);
                 EXPECT_EQ(stepped.picture->pixels.height, whole->pixels.height);
                 EXPECT_TRUE(stepped.picture->pixels.pixels == whole->pixels.pixels);
-                const int bands = Bands(whole->pixels, pixels);
+                const int bands = testing::Bands(whole->pixels, pixels);
                 EXPECT_GT(stepped.steps, 1);
                 EXPECT_GE(stepped.steps, bands);
                 // Each is larger than a slice even at the largest budget:

@@ -4,7 +4,9 @@
 // "JPEG エラー #n" text, and never read or write out of bounds, leak, or hang.
 // The scaled decode must come out at the smallest M/8 of the full size that
 // covers the box, and must accept and refuse the same files as the full one:
-// damage is found at every scale.
+// damage is found at every scale. Decoded a step at a time with a small
+// budget, every input must end exactly as decoded at once: the same pixels or
+// the same refusal.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -30,10 +32,21 @@ struct Outcome {
     std::string error;
 };
 
-Outcome Decode(std::span<const std::uint8_t> file, zelvato::DecodeBox box) {
+// A budget small enough that libjpeg suspends in every phase of a small
+// input: the least slice of the file and a row at a time.
+constexpr std::size_t kStepPixels = 1;
+
+Outcome Decode(std::span<const std::uint8_t> file, zelvato::DecodeBox box, bool stepped = false) {
     Outcome outcome;
     try {
-        outcome.picture = zelvato::DecodeJpeg(file, box, kFuzzLimits);
+        if (stepped) {
+            zelvato::JpegDecoding decoding(file, box, kFuzzLimits);
+            while (!decoding.Step(kStepPixels)) {
+            }
+            outcome.picture = decoding.Take();
+        } else {
+            outcome.picture = zelvato::DecodeJpeg(file, box, kFuzzLimits);
+        }
         const auto& pixels = outcome.picture->pixels;
         if (outcome.picture->format != zelvato::PictureFormat::Jpeg || outcome.picture->bits_per_pixel != 24 ||
             pixels.width <= 0 || pixels.height <= 0 ||
@@ -61,6 +74,11 @@ int ScaledSide(int full, int eighths) { return (full * eighths + 7) / 8; }
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> file(data, size);
     const Outcome full = Decode(file, {});
+    const Outcome stepped = Decode(file, {}, true);
+    if (stepped.error != full.error) __builtin_trap();
+    if (full.picture && !(stepped.picture->pixels.width == full.picture->pixels.width &&
+                          stepped.picture->pixels.pixels == full.picture->pixels.pixels))
+        __builtin_trap();
 
     // In proportion to the full size when there is one, so that every scale
     // and boxes larger than the picture come up; a zero side means none.

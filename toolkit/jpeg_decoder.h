@@ -1,7 +1,10 @@
-// JPEG pictures through libjpeg, decoded completely when loaded.
+// JPEG pictures through libjpeg, decoded completely when loaded, in one go or
+// a bounded part at a time.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 
 #include "toolkit/picture.h"
@@ -60,5 +63,48 @@ struct JpegLimits {
 // need more than limits.max_memory of libjpeg's memory with its "backing
 // store not supported" number.
 Picture DecodeJpeg(std::span<const std::uint8_t> file, DecodeBox box = {}, const JpegLimits& limits = {});
+
+// DecodeJpeg a step at a time, with the same picture or the same PictureError
+// in the end (DecodeJpeg is this, stepped to the end at once). libjpeg reads
+// the file as if it arrived in slices: each step lets it read one more slice
+// (InputSlice) and turns out a band of at most `pixels` output pixels, whole
+// rows and at least one, as far as the file read so far allows. So the scans
+// of a progressive file, which libjpeg reads completely before its first
+// row, take several steps of their own in a large file, and the rows of any
+// file as many steps as it has bands at least. `file` must outlive the
+// decoding, which reads it in place.
+class JpegDecoding {
+public:
+    JpegDecoding(std::span<const std::uint8_t> file, DecodeBox box = {}, const JpegLimits& limits = {});
+    ~JpegDecoding();
+    JpegDecoding(JpegDecoding&&) noexcept;
+    JpegDecoding& operator=(JpegDecoding&&) noexcept;
+
+    // Bytes of the file one step with a budget of `pixels` reveals.
+    //
+    // A photograph codes a pixel in one to three bits, so a band of `pixels`
+    // pixels holds pixels/8 to pixels*3/8 bytes of the file: a slice of
+    // pixels/8 bytes is then at most the data of one band, and decoding it
+    // (into coefficients, for a progressive file) costs about what turning
+    // the band out does. The floor keeps small budgets from cutting the file
+    // into thousands of steps, each of which costs a call into libjpeg and a
+    // restart of the block the slice ends in.
+    static constexpr std::size_t InputSlice(std::size_t pixels) {
+        constexpr std::size_t kMinSlice = 4 * 1024;
+        return pixels / 8 > kMinSlice ? pixels / 8 : kMinSlice;
+    }
+
+    // Does the next part of the work; true once the picture or the failure
+    // is ready.
+    bool Step(std::size_t pixels);
+    bool Done() const;
+    // Finishes what is left, then gives the picture or throws the
+    // PictureError that DecodeJpeg would. Once.
+    Picture Take();
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 }  // namespace zelvato

@@ -1,7 +1,11 @@
 #include "toolkit/picture_loader.h"
 
+#include <limits>
 #include <memory>
+#include <optional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "toolkit/bmp_decoder.h"
 #include "toolkit/jpeg_decoder.h"
@@ -33,24 +37,76 @@ Decoder DecoderFor(std::string_view path) {
     return Decoder::None;
 }
 
-[[noreturn]] void CannotOpen(const std::string& path) {
-    throw PictureError("ファイル " + path + " は開けません");
-}
+PictureError CannotOpen(const std::string& path) { return PictureError("ファイル " + path + " は開けません"); }
 
 }  // namespace
 
-PicturePtr LoadPictureFile(const FileReader& reader, const std::string& utf8_path, DecodeBox box) {
-    const Decoder decoder = DecoderFor(utf8_path);
-    if (decoder == Decoder::None) CannotOpen(utf8_path);
-    const auto bytes = reader.ReadAll(utf8_path);
-    if (!bytes) CannotOpen(utf8_path);
+struct PictureLoad::Work {
+    Work(const FileReader& r, DecodeBox b) : reader(r), box(b) {}
+
+    const FileReader& reader;
+    DecodeBox box;
+    bool read = false;
+    // The JPEG decoding reads these in place.
+    std::vector<std::uint8_t> bytes;
+    std::optional<JpegDecoding> jpeg;
+    PicturePtr picture;
+    std::optional<PictureError> error;
+
+    bool Done() const { return picture != nullptr || error.has_value(); }
+};
+
+PictureLoad::PictureLoad(const FileReader& reader, std::string utf8_path, DecodeBox box)
+    : path_(std::move(utf8_path)), work_(std::make_unique<Work>(reader, box)) {}
+
+PictureLoad::~PictureLoad() = default;
+
+bool PictureLoad::Done() const { return work_->Done(); }
+
+bool PictureLoad::Step(std::size_t pixels) {
+    Work& w = *work_;
+    if (w.Done()) return true;
+    if (!w.read) {
+        w.read = true;
+        const Decoder decoder = DecoderFor(path_);
+        // No reader is asked for a file no decoder here could open.
+        std::optional<std::vector<std::uint8_t>> bytes;
+        if (decoder != Decoder::None) bytes = w.reader.ReadAll(path_);
+        if (!bytes) {
+            w.error = CannotOpen(path_);
+            return true;
+        }
+        w.bytes = std::move(*bytes);
+        if (decoder == Decoder::Jpeg) w.jpeg.emplace(w.bytes, w.box);
+    }
     try {
-        return std::make_shared<const Picture>(decoder == Decoder::Jpeg ? DecodeJpeg(*bytes, box) : DecodeBmp(*bytes));
+        if (!w.jpeg)
+            w.picture = std::make_shared<const Picture>(DecodeBmp(w.bytes));
+        else if (w.jpeg->Step(pixels))
+            w.picture = std::make_shared<const Picture>(w.jpeg->Take());
     } catch (const PictureError& error) {
         // The decoders' texts know no file: the file goes beside them, for
         // the hosts that tell it, leaving the text as the product defines it.
-        throw PictureError(error.what(), utf8_path);
+        w.error = PictureError(error.what(), path_);
     }
+    if (w.Done()) {
+        // A load may wait a while to be taken; the file need not wait with it.
+        w.jpeg.reset();
+        w.bytes = {};
+    }
+    return w.Done();
+}
+
+PicturePtr PictureLoad::Take() {
+    Work& w = *work_;
+    while (!Step(std::numeric_limits<std::size_t>::max())) {
+    }
+    if (w.error) throw *w.error;
+    return std::move(w.picture);
+}
+
+PicturePtr LoadPictureFile(const FileReader& reader, const std::string& utf8_path, DecodeBox box) {
+    return PictureLoad(reader, utf8_path, box).Take();
 }
 
 }  // namespace zelvato

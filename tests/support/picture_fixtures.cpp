@@ -178,6 +178,11 @@ void ColourBlocksRow(int width, int height, int y, std::span<Pixel> row) {
     std::fill(row.begin() + static_cast<std::ptrdiff_t>(left), row.end(), half[1]);
 }
 
+int Bands(const Pixmap& picture, std::size_t pixels) {
+    const std::size_t rows = std::max<std::size_t>(1, pixels / static_cast<std::size_t>(picture.width));
+    return static_cast<int>((static_cast<std::size_t>(picture.height) + rows - 1) / rows);
+}
+
 Pixmap ColourBlocks(int width, int height) {
     Pixmap image(width, height);
     for (int y = 0; y < height; ++y)

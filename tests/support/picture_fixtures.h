@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -79,6 +80,11 @@ using RowSource = std::function<void(int y, std::span<Pixel> row)>;
 // The same for a picture given row by row, so that pictures too large to hold
 // whole (16000 x 16000 is 1 GiB of pixels) can be written.
 Bytes EncodeJpeg(int width, int height, const RowSource& rows, const JpegOptions& options);
+
+// The fewest steps a stepped decode of `picture` takes to turn its rows out
+// with a budget of `pixels`: a step's band is whole rows of at most `pixels`
+// pixels, at least one row.
+int Bands(const Pixmap& picture, std::size_t pixels);
 
 // A picture with distinct flat areas, which survive JPEG compression closely.
 Pixmap ColourBlocks(int width, int height);

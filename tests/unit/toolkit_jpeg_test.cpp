@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include <jpeglib.h>
 #include <jerror.h>
@@ -184,7 +186,8 @@ Bytes WithRepeatedLastScan(int copies) {
     EXPECT_EQ(EndOfScan(file, second), eoi);
     Bytes out = Prefix(file, eoi);
     for (int i = 0; i < copies; ++i)
-        out.insert(out.end(), file.begin() + static_cast<std::ptrdiff_t>(start), file.begin() + static_cast<std::ptrdiff_t>(eoi));
+        out.insert(out.end(), file.begin() + static_cast<std::ptrdiff_t>(start),
+                   file.begin() + static_cast<std::ptrdiff_t>(eoi));
     out.push_back(0xFF);
     out.push_back(0xD9);
     return out;
@@ -243,23 +246,23 @@ TEST(JpegDecoder, DecodesToTheSmallestEighthOfTheSizeThatCoversTheBox) {
         {1000, 1000, {1000, 1000}, 1000, 1000},
         {1000, 1000, {1001, 10}, 1000, 1000},  // wider than the picture: never enlarged
         {640, 480, {1920, 1080}, 640, 480},
-        {999, 777, {100, 100}, 250, 195},      // odd sizes round up: 249.75 x 194.25
-        {999, 777, {125, 98}, 125, 98},        // 124.875 x 97.125 rounded up covers it exactly
+        {999, 777, {100, 100}, 250, 195},  // odd sizes round up: 249.75 x 194.25
+        {999, 777, {125, 98}, 125, 98},    // 124.875 x 97.125 rounded up covers it exactly
         {999, 777, {125, 99}, 250, 195},
-        {1001, 1, {126, 1}, 126, 1},           // one row: rounded up, never 0
+        {1001, 1, {126, 1}, 126, 1},  // one row: rounded up, never 0
         {3840, 2160, {1920, 1080}, 1920, 1080},
         {3839, 2159, {1920, 1080}, 1920, 1080},
         {3841, 2161, {1920, 1080}, 1921, 1081},
         {4000, 3000, {1920, 1080}, 2000, 1500},
         {1920, 1080, {1920, 1080}, 1920, 1080},
-        {1000, 1000, {0, 0}, 1000, 1000},      // no box: full size
-        {1000, 1000, {0, 125}, 1000, 1000},    // a zero side means no box
+        {1000, 1000, {0, 0}, 1000, 1000},    // no box: full size
+        {1000, 1000, {0, 125}, 1000, 1000},  // a zero side means no box
         {1000, 1000, {125, 0}, 1000, 1000},
         {1000, 1000, {-1, 125}, 1000, 1000},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " into " +
-                     std::to_string(c.box.width) + "x" + std::to_string(c.box.height));
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " into " + std::to_string(c.box.width) +
+                     "x" + std::to_string(c.box.height));
         const Picture picture = DecodeJpeg(BlocksJpeg(c.width, c.height), c.box);
         EXPECT_EQ(picture.pixels.width, c.want_width);
         EXPECT_EQ(picture.pixels.height, c.want_height);
@@ -338,6 +341,113 @@ TEST(JpegDecoder, BoundsLibjpegsMemoryWithItsOwnError) {
     const Bytes huge = WithSize(progressive, 16000, 16000, 0xC2);
     EXPECT_EQ(ErrorOf(huge, {}, {1920, 1080}), Message(JERR_NO_BACKING_STORE));
     EXPECT_EQ(ErrorOf(huge), Message(JERR_IMAGE_TOO_BIG));
+}
+
+// A decoding stepped to its end with one budget: its picture or its error,
+// and how many steps it took.
+struct Stepped {
+    std::optional<Picture> picture;
+    std::string error;
+    int steps = 0;
+};
+
+Stepped DecodeInSteps(const Bytes& file, std::size_t pixels, DecodeBox box = {}, const JpegLimits& limits = {}) {
+    Stepped result;
+    JpegDecoding decoding(file, box, limits);
+    do {
+        ++result.steps;
+    } while (!decoding.Step(pixels));
+    EXPECT_TRUE(decoding.Done());
+    try {
+        result.picture = decoding.Take();
+    } catch (const PictureError& e) {
+        result.error = e.what();
+    }
+    return result;
+}
+
+constexpr std::size_t kBudgets[] = {1, 5000, 1 << 20};
+
+TEST(JpegDecoding, StepsToExactlyThePixelsOfTheWholeDecode) {
+    const Pixmap image = testing::PhotoLike(320, 240).Whole();
+    for (const GoodCase& c : kAcceptedKinds) {
+        const Bytes file = testing::EncodeJpeg(image, c.options);
+        for (const DecodeBox box : {DecodeBox{}, DecodeBox{100, 70}}) {
+            const Picture whole = DecodeJpeg(file, box);
+            for (const std::size_t pixels : kBudgets) {
+                SCOPED_TRACE(std::string(c.name) + ", box " + std::to_string(box.width) + ", budget " +
+                             std::to_string(pixels));
+                const Stepped stepped = DecodeInSteps(file, pixels, box);
+                ASSERT_TRUE(stepped.picture) << stepped.error;
+                EXPECT_EQ(stepped.picture->format, whole.format);
+                EXPECT_EQ(stepped.picture->bits_per_pixel, whole.bits_per_pixel);
+                EXPECT_EQ(stepped.picture->pixels.width, whole.pixels.width);
+                EXPECT_EQ(stepped.picture->pixels.height, whole.pixels.height);
+                EXPECT_TRUE(stepped.picture->pixels.pixels == whole.pixels.pixels);
+                // Every step turns out at most a band. A progressive file's
+                // scans are all read before its first row, a slice a step:
+                // in a file larger than a slice, that takes steps of its own.
+                const int bands = testing::Bands(whole.pixels, pixels);
+                EXPECT_GE(stepped.steps, bands);
+                if (c.options.progressive && file.size() > JpegDecoding::InputSlice(pixels)) {
+                    EXPECT_GT(stepped.steps, bands);
+                }
+            }
+        }
+    }
+}
+
+TEST(JpegDecoding, StepsToTheSameRefusalAsTheWholeDecode) {
+    // Larger than a slice, so that the refusals come in later steps too.
+    const Bytes baseline = testing::EncodeJpeg(testing::PhotoLike(160, 120).Whole(), {Colour::Rgb, false, false, 90});
+    const Bytes progressive = testing::EncodeJpeg(testing::PhotoLike(160, 120).Whole(), {Colour::Rgb, true, false, 90});
+    ASSERT_GT(progressive.size(), JpegDecoding::InputSlice(1));
+    const Bytes small = testing::EncodeJpeg(testing::ColourBlocks(16, 16), {});
+    const std::size_t sos = FindMarker(baseline, 0xDA);
+    Bytes damaged = Prefix(baseline, (sos + EndOfScan(baseline, sos)) / 2);
+    damaged.push_back(0xFF);
+    damaged.push_back(0xD9);
+    struct Case {
+        std::string name;
+        Bytes file;
+        JpegLimits limits;
+        DecodeBox box;
+    };
+    std::vector<Case> cases = {
+        {"empty", {}, {}, {}},
+        {"not a JPEG", {'B', 'M', 0, 0, 0, 0}, {}, {}},
+        {"no image", {0xFF, 0xD8, 0xFF, 0xD9}, {}, {}},
+        {"arithmetic", testing::EncodeJpeg(testing::ColourBlocks(16, 16), {Colour::Rgb, true, true, 90}), {}, {}},
+        {"damaged", damaged, {}, {}},
+        {"damaged, scaled", damaged, {}, {40, 30}},
+        {"too big", WithSize(small, 9000, 9000), {}, {}},
+        {"more pixels than the file codes", WithSize(small, 4000, 4000), {}, {}},
+        {"over the pixel limit", baseline, {.max_pixels = 100}, {}},
+        {"over the memory limit", progressive, {.max_memory = 16 * 1024}, {}},
+        {"too many scans", WithRepeatedLastScan(2000), {}, {}},
+    };
+    for (const auto& [name, file] : {std::pair{"baseline", &baseline}, std::pair{"progressive", &progressive}}) {
+        for (std::size_t size = 1; size < file->size(); size += 97)
+            cases.push_back({std::string(name) + " cut at " + std::to_string(size), Prefix(*file, size), {}, {}});
+        cases.push_back({std::string(name) + " without its end", Prefix(*file, file->size() - 2), {}, {}});
+    }
+    for (const Case& c : cases) {
+        const std::string whole = ErrorOf(c.file, c.limits, c.box);
+        ASSERT_NE(whole, "(decoded)") << c.name;
+        for (const std::size_t pixels : kBudgets) {
+            const Stepped stepped = DecodeInSteps(c.file, pixels, c.box, c.limits);
+            EXPECT_EQ(stepped.error, whole) << c.name << ", budget " << pixels;
+            EXPECT_FALSE(stepped.picture) << c.name << ", budget " << pixels;
+        }
+    }
+}
+
+TEST(JpegDecoding, TakeFinishesWhatIsLeft) {
+    const Bytes file = testing::EncodeJpeg(testing::PhotoLike(64, 48).Whole(), {Colour::Rgb, true, false, 90});
+    JpegDecoding decoding(file);
+    EXPECT_FALSE(decoding.Step(1));
+    EXPECT_FALSE(decoding.Done());
+    EXPECT_TRUE(decoding.Take().pixels.pixels == DecodeJpeg(file).pixels.pixels);
 }
 
 // Mean absolute difference of each colour channel.

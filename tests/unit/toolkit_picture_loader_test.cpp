@@ -3,16 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include <jpeglib.h>
 #include <jerror.h>
 
 #include "tests/support/picture_fixtures.h"
 #include "tests/support/temp_folder.h"
+#include "toolkit/jpeg_decoder.h"
 #include "toolkit/picture_loader.h"
 #include "toolkit/std_file_reader.h"
 
@@ -27,8 +31,33 @@ std::string Utf8(const fs::path& path) {
     return std::string(u8.begin(), u8.end());
 }
 
-fs::path FromUtf8(const std::string& utf8) {
-    return fs::path(std::u8string(utf8.begin(), utf8.end()));
+fs::path FromUtf8(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
+
+// A load stepped to its end with one budget: its picture or its error and
+// the file the error names, and how many steps it took.
+struct Stepped {
+    PicturePtr picture;
+    std::string error = "(loaded)";
+    std::string file = "(loaded)";
+    int steps = 0;
+};
+
+Stepped LoadInSteps(const FileReader& reader, const std::string& path, std::size_t pixels, DecodeBox box = {}) {
+    Stepped result;
+    PictureLoad load(reader, path, box);
+    EXPECT_EQ(load.Path(), path);
+    EXPECT_FALSE(load.Done());
+    do {
+        ++result.steps;
+    } while (!load.Step(pixels));
+    EXPECT_TRUE(load.Done());
+    try {
+        result.picture = load.Take();
+    } catch (const PictureError& e) {
+        result.error = e.what();
+        result.file = e.File();
+    }
+    return result;
 }
 
 // A folder of its own under the system's temporary folder, removed afterwards.
@@ -85,8 +114,8 @@ TEST_F(PictureFolder, ChoosesTheDecoderByTheExtensionInAnyCase) {
         const char* name;
         PictureFormat format;
     } cases[] = {
-        {"a.jpg", PictureFormat::Jpeg},   {"b.JPG", PictureFormat::Jpeg},  {"c.jpeg", PictureFormat::Jpeg},
-        {"d.JpEg", PictureFormat::Jpeg},  {"e.bmp", PictureFormat::Bitmap}, {"f.BMP", PictureFormat::Bitmap},
+        {"a.jpg", PictureFormat::Jpeg},     {"b.JPG", PictureFormat::Jpeg},   {"c.jpeg", PictureFormat::Jpeg},
+        {"d.JpEg", PictureFormat::Jpeg},    {"e.bmp", PictureFormat::Bitmap}, {"f.BMP", PictureFormat::Bitmap},
         {"g.x.Bmp", PictureFormat::Bitmap},
     };
     for (const auto& c : cases) {
@@ -128,6 +157,12 @@ TEST_F(PictureFolder, ReportsEachFailureWithItsTextAndTheFileItDoesNotName) {
         EXPECT_EQ(ErrorOf(c.path), c.error) << c.name;
         // A text that names the file is not given it a second time.
         EXPECT_EQ(FileOf(c.path), c.decoder ? c.path : "") << c.name;
+        // A load a step at a time ends the same.
+        for (const std::size_t pixels : {std::size_t{1}, std::size_t{5000}}) {
+            const Stepped stepped = LoadInSteps(reader_, c.path, pixels);
+            EXPECT_EQ(stepped.error, c.error) << c.name << ", budget " << pixels;
+            EXPECT_EQ(stepped.file, c.decoder ? c.path : "") << c.name << ", budget " << pixels;
+        }
     }
 }
 
@@ -219,6 +254,56 @@ TEST_F(PictureFolder, LoadsAPhotographOfAQuarterGigapixelIntoAScreen) {
     EXPECT_EQ(ErrorOf(path), JpegError(JERR_IMAGE_TOO_BIG));
 }
 
+TEST_F(PictureFolder, LoadsABitmapInOneStep) {
+    const std::string path = Write("Hito2.bmp", Bmp(0x123456));
+    PictureLoad load(reader_, path);
+    EXPECT_TRUE(load.Step(1));
+    EXPECT_TRUE(load.Done());
+    const PicturePtr picture = load.Take();
+    EXPECT_EQ(picture->format, PictureFormat::Bitmap);
+    EXPECT_TRUE(picture->pixels.pixels == LoadPictureFile(reader_, path)->pixels.pixels);
+}
+
+// The photographs the product ships, two of them progressive.
+TEST(PictureLoader, LoadsTheShippedPhotographsInStepsToExactlyTheirPictures) {
+    const char* source = std::getenv("ZELVATO_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    const StdFileReader reader;
+    int progressive = 0;
+    for (int n = 0; n <= 5; ++n) {
+        const std::string path = std::string(source) + "/data/ZelvatoData/tenbo" + std::to_string(n) + ".jpg";
+        const std::optional<Bytes> file = reader.ReadAll(path);
+        ASSERT_TRUE(file) << path;
+        // Progressive: its frame header is SOF2.
+        bool is_progressive = false;
+        for (std::size_t i = 0; i + 1 < file->size() && !is_progressive; ++i)
+            is_progressive = (*file)[i] == 0xFF && (*file)[i + 1] == 0xC2;
+        progressive += is_progressive ? 1 : 0;
+        for (const DecodeBox box : {DecodeBox{}, DecodeBox{960, 540}}) {
+            const PicturePtr whole = LoadPictureFile(reader, path, box);
+            for (const std::size_t pixels : {std::size_t{1}, std::size_t{5000}, std::size_t{1} << 20}) {
+                SCOPED_TRACE(path + ", box " + std::to_string(box.width) + ", budget " + std::to_string(pixels));
+                const Stepped stepped = LoadInSteps(reader, path, pixels, box);
+                ASSERT_NE(stepped.picture, nullptr) << stepped.error;
+                EXPECT_EQ(stepped.picture->format, PictureFormat::Jpeg);
+                EXPECT_EQ(stepped.picture->pixels.width, whole->pixels.width);
+                EXPECT_EQ(stepped.picture->pixels.height, whole->pixels.height);
+                EXPECT_TRUE(stepped.picture->pixels.pixels == whole->pixels.pixels);
+                const int bands = testing::Bands(whole->pixels, pixels);
+                EXPECT_GT(stepped.steps, 1);
+                EXPECT_GE(stepped.steps, bands);
+                // Each is larger than a slice even at the largest budget:
+                // a progressive one's scans take steps of their own.
+                ASSERT_GT(file->size(), JpegDecoding::InputSlice(pixels));
+                if (is_progressive) {
+                    EXPECT_GT(stepped.steps, bands);
+                }
+            }
+        }
+    }
+    EXPECT_EQ(progressive, 2);
+}
+
 // Records the paths it is asked for and serves fixed bytes.
 class FakeReader final : public FileReader {
 public:
@@ -239,6 +324,19 @@ TEST(PictureLoader, AsksTheReaderForTheExactPathOncePerLoadAndNeverForOtherKinds
     EXPECT_EQ(LoadPictureFile(reader, path)->pixels.At(1, 1), 0xABCDEFu);
     EXPECT_EQ(LoadPictureFile(reader, path)->pixels.At(1, 1), 0xABCDEFu);
     EXPECT_THROW(LoadPictureFile(reader, "C:\\ZelvatoData\\Hito0.gif"), PictureError);
+    EXPECT_EQ(reader.asked_, (std::vector<std::string>{path, path}));
+}
+
+TEST(PictureLoader, ReadsTheFileAtTheFirstStepOnly) {
+    const FakeReader reader(testing::EncodeJpeg(testing::PhotoLike(64, 48).Whole(), {}));
+    const std::string path = "C:\\ZelvatoData\\tenbo0.jpg";
+    PictureLoad load(reader, path);
+    EXPECT_TRUE(reader.asked_.empty());
+    EXPECT_FALSE(load.Step(1));
+    EXPECT_FALSE(load.Step(1));
+    EXPECT_EQ(reader.asked_, std::vector<std::string>{path});
+    // Take finishes the rest.
+    EXPECT_TRUE(load.Take()->pixels.pixels == LoadPictureFile(reader, path)->pixels.pixels);
     EXPECT_EQ(reader.asked_, (std::vector<std::string>{path, path}));
 }
 

@@ -90,7 +90,7 @@ class SceneOracle:
     # --- the still parts ------------------------------------------------------
 
     def still_part_differences(self, pixels, origin, size, seed, dpi=None, data=None, leave_out=None, covered=None,
-                               bits=None):
+                               bits=None, seconds=1):
         """The still parts of a scene laid out for `size` at `dpi`, at
         `origin` of the screenshot, against the lab's render: {name:
         differing pixels}. A part is clipped to the scene (at a high density
@@ -99,10 +99,12 @@ class SceneOracle:
         leave_out: a rectangle of the scene not compared (the -fps corner);
         covered: a rectangle of the screenshot (a window over the scene)
         whose overlapping parts are not compared; bits: the channels' bits
-        of the pixels, when not the screen's (as_shown)."""
+        of the pixels, when not the screen's (as_shown); seconds: the time
+        of the run the render is taken at (the still parts change with the
+        photograph, a minute in)."""
         if bits is None and self.channel_bits:
             bits = self.channel_bits()
-        lab = as_shown(self.render(size[0], size[1], seed, dpi, data), bits)
+        lab = as_shown(self.render(size[0], size[1], seed, dpi, data, seconds), bits)
         ox, oy = origin
         found = {}
         for name, (x, y, w, h) in clipped_still_regions(self.layout(size[0], size[1], dpi), size).items():

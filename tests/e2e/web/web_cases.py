@@ -181,6 +181,37 @@ def case_hidden(env):
         page.close()
 
 
+def case_photograph_change(env):
+    """A minute in, the next photograph and rooftop figure show: on a canvas
+    of 3.6 million pixels the page loads the photograph ahead and draws the
+    change in bands of whole rows, none of more than about a million pixels,
+    and then its still parts equal zelvato-lab's render of the same run
+    after its change."""
+    page = Page(env, env.dist, 2400, 1500)
+    try:
+        width, height = page.canvas_size()
+        check(width * height > 3 * (1 << 20), "the canvas is only %dx%d" % (width, height))
+        shown = page.js("return window.zelvatoPuts[0][5]")
+        wait_until("a minute and a bit of the run", 120,
+                   lambda: page.js("return performance.now()") - shown > 62_000, step=1)
+        bands = [p for p in page.js("return window.zelvatoPuts") if 59_000 < p[5] - shown < 61_500 and
+                 p[2] == width]
+        log("full-width puts around the change: %s" % [(p[1], p[3], p[5] - shown) for p in bands])
+        check(len(bands) >= 3, "the change was not drawn in bands: %s" % bands)
+        check(max(p[2] * p[3] for p in bands) <= (1 << 20) + width, "a band of more than a million pixels")
+        pixels = page.canvas()
+        Image.fromarray(pixels.astype(np.uint8)).save(os.path.join(env.work, "after-change.png"))
+        compared = env.scene.compare_still_parts(pixels, (0, 0), (width, height), SEED, 96, seconds=62)
+        check(compared >= 2, "only %d still parts compared" % compared)
+        # The comparison tells the change apart: the first minute's still
+        # parts differ from those after it.
+        first_minute = env.scene.render(width, height, SEED, 96, seconds=1)
+        changed = env.scene.still_part_differences(first_minute, (0, 0), (width, height), SEED, 96, seconds=62)
+        check(any(changed.values()), "the run's photograph and figure are the same after the change")
+    finally:
+        page.close()
+
+
 def corrupt_copy(env, dist_to, data_to, names):
     """A copy of the page and of the data folder with `names` overwritten by
     zeros (same sizes), in the page's packaged data too (without its

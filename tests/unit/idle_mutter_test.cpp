@@ -21,7 +21,7 @@ protected:
     void SetUp() override { setenv("DBUS_SESSION_BUS_ADDRESS", bus_.Address().c_str(), 1); }
 
     // The source on the test's bus, recording every edge it reports.
-    std::unique_ptr<IdleSource> Open(long long delay_ms) {
+    std::unique_ptr<posix::IdleSource> Open(long long delay_ms) {
         std::string why_not;
         auto source = OpenMutterIdle(delay_ms, why_not);
         EXPECT_NE(source, nullptr) << why_not;

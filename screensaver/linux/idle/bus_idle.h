@@ -8,7 +8,7 @@
 #include <string>
 
 #include "screensaver/linux/idle/give_way.h"
-#include "screensaver/linux/idle/idle_source.h"
+#include "hosts/posix/idle_source.h"
 
 namespace zelvato::program {
 
@@ -16,7 +16,7 @@ namespace zelvato::program {
 // `delay_ms`, on one connection kept for the source's life (its watches
 // end with the connection). Null, with the reason in `why_not`, when there
 // is no session bus or no IdleMonitor on it.
-std::unique_ptr<IdleSource> OpenMutterIdle(long long delay_ms, std::string& why_not);
+std::unique_ptr<posix::IdleSource> OpenMutterIdle(long long delay_ms, std::string& why_not);
 
 // Never null. A bus that is not there is told once through `tell` (one
 // line, no "zelvato:" prefix), and what it would have told is taken as

@@ -9,14 +9,14 @@
 #include <string>
 
 #include "screensaver/linux/idle/give_way.h"
-#include "screensaver/linux/idle/idle_source.h"
+#include "hosts/posix/idle_source.h"
 #include "screensaver/linux/loop_rules.h"
 
 namespace zelvato::program {
 
 struct IdleRunSetup {
     int delay_seconds = 0;
-    IdleSource& source;
+    posix::IdleSource& source;
     GiveWay& give_way;
     // Runs one full-screen scene until its end, listening to `watch` too;
     // returns its exit code.

@@ -11,7 +11,7 @@ namespace zelvato::program {
 
 namespace {
 
-ChosenSource Chosen(std::unique_ptr<IdleSource> source) { return {std::move(source), {}}; }
+ChosenSource Chosen(std::unique_ptr<posix::IdleSource> source) { return {std::move(source), {}}; }
 
 ChosenSource OnX11(std::uint32_t delay_ms);
 

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "screensaver/linux/idle/idle_source.h"
+#include "hosts/posix/idle_source.h"
 #include "screensaver/linux/options.h"
 
 namespace zelvato::program {
 
 struct ChosenSource {
-    std::unique_ptr<IdleSource> source;
+    std::unique_ptr<posix::IdleSource> source;
     // Without a source: the one line that says what is missing (or who
     // serves the display already).
     std::string failure;

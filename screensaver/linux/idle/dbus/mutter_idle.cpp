@@ -88,7 +88,7 @@ int MutterIdle::OnActiveWatchAdded(sd_bus_message* reply, void* self, sd_bus_err
     return 0;
 }
 
-std::unique_ptr<IdleSource> OpenMutterIdle(long long delay_ms, std::string& why_not) {
+std::unique_ptr<posix::IdleSource> OpenMutterIdle(long long delay_ms, std::string& why_not) {
     auto bus = dbus::BusConnection::Open(dbus::Bus::kSession);
     if (!bus) {
         why_not = "GNOME's IdleMonitor: " + bus.failure;

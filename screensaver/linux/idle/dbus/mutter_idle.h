@@ -10,11 +10,11 @@
 
 #include "hosts/dbus/bus_connection.h"
 #include "hosts/dbus/bus_handles.h"
-#include "screensaver/linux/idle/idle_source.h"
+#include "hosts/posix/idle_source.h"
 
 namespace zelvato::program {
 
-class MutterIdle final : public IdleSource {
+class MutterIdle final : public posix::IdleSource {
 public:
     // Null, with the reason in `why_not`, when IdleMonitor does not answer on
     // `bus` or refuses the watch.

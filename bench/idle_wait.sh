@@ -70,18 +70,18 @@ wait "$zelvato_pid" 2>/dev/null || true
 "${client[@]}" "$zelvato" --idle "$short" --verbose >"$scratch/zelvato.log" 2>&1 &
 zelvato_pid=$!
 pids+=("$zelvato_pid")
-waiting_kb=""
-for _ in $(seq 200); do
-    grep -q "showing the scene" "$scratch/zelvato.log" && break
-    sleep 0.1
-done
+# await LINE TENTHS: until zelvato's --verbose LINE, for TENTHS tenths of a second at most.
+await() {
+    for _ in $(seq "$2"); do
+        grep -q "$1" "$scratch/zelvato.log" && return
+        sleep 0.1
+    done
+}
+await "showing the scene" 200
 sleep 2
 showing_kb=$(rss_kb "$zelvato_pid")
 "${client[@]}" wtype a
-for _ in $(seq 50); do
-    grep -q "the scene ended" "$scratch/zelvato.log" && break
-    sleep 0.1
-done
+await "the scene ended" 50
 sleep 1
 waiting_kb=$(rss_kb "$zelvato_pid")
 awk -v s="$showing_kb" -v w="$waiting_kb" \

@@ -1,7 +1,9 @@
 // Something a loop waits on beside its display connection: a D-Bus
-// connection, say. The loop polls Fd() for Events() until Deadline(), then
-// calls Process() whatever woke it; Process() handles what came and never
-// blocks.
+// connection, say. The loop polls Fd() for Events() until Deadline(), and
+// calls Process() when the descriptor had something or the deadline came;
+// Process() handles what came and never blocks. Whatever it holds already
+// read but not handled makes its Deadline() now, since its descriptor
+// would not wake the loop for it.
 #pragma once
 
 #include <cstdint>

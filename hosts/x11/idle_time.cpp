@@ -80,7 +80,9 @@ IdleTime::~IdleTime() {
 short IdleTime::Events() const { return POLLIN; }
 
 std::optional<std::int64_t> IdleTime::Deadline() const {
-    if (idle_at_start_) return posix::MonotonicMillis();
+    // Alarms Xlib has read already (along with a reply) are in its queue,
+    // not on the socket.
+    if (idle_at_start_ || XQLength(connection_->Get()) > 0) return posix::MonotonicMillis();
     return std::nullopt;
 }
 

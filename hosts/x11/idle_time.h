@@ -37,7 +37,8 @@ public:
 
     int Fd() const override { return connection_->Fd(); }
     short Events() const override;
-    // Now, while an idleness that began before the alarms is yet to be told.
+    // Now, while an idleness that began before the alarms is yet to be told,
+    // or alarms wait in Xlib's queue.
     std::optional<std::int64_t> Deadline() const override;
     // Handles the alarms that came, without waiting. Throws XFailure when
     // the connection is lost.

@@ -53,6 +53,8 @@ struct Woken {
 // the display's; the run ends, cleanly, once ended() is true. A run that
 // ends on a signal sets `signalled`, so the idle loop around it ends too.
 struct RunWatch {
+    // The idle source's connection and the two buses, with room to spare.
+    static constexpr std::size_t kMostPollables = 6;
     std::vector<posix::Pollable*> pollables;
     std::function<bool()> ended;
     bool signalled = false;
@@ -62,7 +64,7 @@ struct RunWatch {
 
 // Waits until the connection has one of `events`, a watched signal comes
 // (taken), or `timeout_ms` passes; with a watch, also until one of its
-// descriptors is ready or its deadline comes, and then lets each of them
+// descriptors is ready or its deadline comes, and then lets each of those
 // process what came (a signal taken is noted in the watch).
 Woken WaitFor(int connection_fd, short events, posix::SignalWatch& signals, int timeout_ms,
               RunWatch* watch = nullptr);
